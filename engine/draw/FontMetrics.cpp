@@ -1,0 +1,214 @@
+#include "engine/draw/FontMetrics.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/base/ResetRegistry.h"
+#include "engine/draw/Utf8.h"
+
+namespace eng {
+namespace {
+
+FontMetrics* g_instance = nullptr;
+
+// Bundled fonts in order of preference; the first that opens is the default.
+constexpr const char* kDefaultFontFiles[] = {
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+bool hasFontFileExtension(const std::string& name) {
+    auto dot = name.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = name.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == "ttf" || ext == "ttc" || ext == "otf";
+}
+
+std::string resolveFontFile(const std::string& name) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(name, ec)) return name;
+    return {};
+}
+
+}  // namespace
+
+// A scalable face kept open with its advances in font units, so one cache
+// serves every size.
+struct CachedFace {
+    FT_Face face = nullptr;
+    float unitsPerEm = 1;
+    bool hasKerning = false;
+    std::unordered_map<char32_t, FT_UInt> glyphs;
+    std::unordered_map<FT_UInt, float> advances;
+
+    FT_UInt glyphFor(char32_t cp) {
+        auto it = glyphs.find(cp);
+        if (it != glyphs.end()) return it->second;
+        // Index 0 is the face's own missing-glyph shape.
+        FT_UInt index = FT_Get_Char_Index(face, cp);
+        glyphs.emplace(cp, index);
+        return index;
+    }
+
+    float advanceUnits(FT_UInt glyph) {
+        auto it = advances.find(glyph);
+        if (it != advances.end()) return it->second;
+        FT_Fixed advance = 0;
+        if (FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) advance = 0;
+        float units = static_cast<float>(advance);
+        advances.emplace(glyph, units);
+        return units;
+    }
+
+    float kerningUnits(FT_UInt left, FT_UInt right) const {
+        if (!hasKerning || left == 0 || right == 0) return 0;
+        FT_Vector delta{};
+        if (FT_Get_Kerning(face, left, right, FT_KERNING_UNSCALED, &delta) != 0) return 0;
+        return static_cast<float>(delta.x);
+    }
+};
+
+struct FontMetrics::Impl {
+    FT_Library library = nullptr;
+    std::unordered_map<std::string, std::unique_ptr<CachedFace>> facesByPath;
+    std::unordered_map<std::string, CachedFace*> facesByName;
+
+    Impl() {
+        if (FT_Init_FreeType(&library) != 0) {
+            library = nullptr;
+            Log::error("FontMetrics: FreeType did not start");
+        }
+    }
+    ~Impl() {
+        for (auto& [path, cached] : facesByPath) {
+            if (cached && cached->face) FT_Done_Face(cached->face);
+        }
+        facesByPath.clear();
+        if (library) FT_Done_FreeType(library);
+    }
+
+    // Opens a face once per path; a file that fails stays recorded as null.
+    CachedFace* open(const std::string& path) {
+        auto it = facesByPath.find(path);
+        if (it != facesByPath.end()) return it->second.get();
+        std::unique_ptr<CachedFace> cached;
+        FT_Face face = nullptr;
+        if (library && FT_New_Face(library, path.c_str(), 0, &face) == 0) {
+            if (FT_IS_SCALABLE(face) && face->units_per_EM > 0) {
+                cached = std::make_unique<CachedFace>();
+                cached->face = face;
+                cached->unitsPerEm = static_cast<float>(face->units_per_EM);
+                cached->hasKerning = FT_HAS_KERNING(face);
+            } else {
+                FT_Done_Face(face);
+            }
+        }
+        if (!cached) Log::error("FontMetrics: cannot use font file %s", path.c_str());
+        return facesByPath.emplace(path, std::move(cached)).first->second.get();
+    }
+
+    CachedFace* defaultFace() {
+        for (const char* path : kDefaultFontFiles) {
+            std::error_code ec;
+            if (!std::filesystem::exists(path, ec)) continue;
+            if (CachedFace* face = open(path)) return face;
+        }
+        return nullptr;
+    }
+
+    CachedFace* faceFor(const std::string& name) {
+        auto it = facesByName.find(name);
+        if (it != facesByName.end()) return it->second;
+        CachedFace* face = nullptr;
+        if (hasFontFileExtension(name)) {
+            std::string path = resolveFontFile(name);
+            if (path.empty())
+                Log::error("FontMetrics: font file %s not found, using the default", name.c_str());
+            else
+                face = open(path);
+        }
+        if (!face) face = defaultFace();
+        if (!face) Log::error("FontMetrics: no usable font for \"%s\"", name.c_str());
+        facesByName.emplace(name, face);
+        return face;
+    }
+};
+
+FontMetrics& FontMetrics::getInstance() {
+    if (!g_instance) {
+        g_instance = new FontMetrics();
+        ResetRegistry::add(&FontMetrics::destroyInstance);
+    }
+    return *g_instance;
+}
+
+void FontMetrics::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+FontMetrics::FontMetrics() : impl_(std::make_unique<Impl>()) {}
+FontMetrics::~FontMetrics() = default;
+
+std::vector<float> FontMetrics::advances(const std::string& fontName, float fontSize,
+                                         std::u32string_view text) {
+    std::lock_guard lock(mutex_);
+    CachedFace* face = impl_->faceFor(fontName);
+    if (!face) return {};
+    const float scale = fontSize / face->unitsPerEm;
+    std::vector<float> out;
+    out.reserve(text.size());
+    FT_UInt previous = 0;
+    for (char32_t cp : text) {
+        FT_UInt glyph = face->glyphFor(cp);
+        float units = face->advanceUnits(glyph) + face->kerningUnits(previous, glyph);
+        out.push_back(units * scale);
+        previous = glyph;
+    }
+    return out;
+}
+
+float FontMetrics::lineHeight(const std::string& fontName, float fontSize) {
+    std::lock_guard lock(mutex_);
+    CachedFace* face = impl_->faceFor(fontName);
+    if (!face) return 0;
+    return static_cast<float>(face->face->height) * fontSize / face->unitsPerEm;
+}
+
+Size FontMetrics::measure(const std::string& fontName, float fontSize, const std::string& utf8Text) {
+    if (utf8Text.empty() || fontSize <= 0) return {};
+    std::vector<float> widths = advances(fontName, fontSize, utf8ToCodePoints(utf8Text));
+    if (widths.empty()) return {};
+    float width = 0;
+    for (float w : widths) width += w;
+    return {std::ceil(std::max(width, 0.0f)), std::ceil(lineHeight(fontName, fontSize))};
+}
+
+bool FontMetrics::isAvailable(const std::string& fontName) {
+    std::lock_guard lock(mutex_);
+    return impl_->faceFor(fontName) != nullptr;
+}
+
+std::string FontMetrics::fontPathFor(const std::string& fontName) const {
+    if (hasFontFileExtension(fontName)) {
+        std::string path = resolveFontFile(fontName);
+        if (!path.empty()) return path;
+    }
+    for (const char* path : kDefaultFontFiles) {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) return path;
+    }
+    return {};
+}
+
+}  // namespace eng
