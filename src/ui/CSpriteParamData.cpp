@@ -1,0 +1,5 @@
+#include "ui/CSpriteParamData.h"
+
+void CSpriteParamData::resetSpriteParamData() {
+    *this = CSpriteParamData();
+}
