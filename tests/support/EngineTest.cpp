@@ -1,6 +1,10 @@
 #include "support/EngineTest.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/base/ResetRegistry.h"
+#include "engine/platform/FileUtils.h"
 
 namespace fishtest {
 
@@ -9,8 +13,16 @@ void resetProcess() { eng::ResetRegistry::resetAll(); }
 void EngineTest::SetUp() {
     resetProcess();
     clock.install();
+    std::string pattern = (std::filesystem::temp_directory_path() / "fishtest-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    scratchDir_ = pattern + "/";
+    eng::FileUtils::getInstance().setWritablePath(scratchDir_);
 }
 
-void EngineTest::TearDown() { resetProcess(); }
+void EngineTest::TearDown() {
+    resetProcess();
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchDir_, ignored);
+}
 
 }  // namespace fishtest

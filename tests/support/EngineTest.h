@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/base/Clock.h"
 
 namespace fishtest {
@@ -11,13 +13,20 @@ namespace fishtest {
 void resetProcess();
 
 // Fixture for tests that touch process-wide objects: a clean state before and
-// after each case and a manual clock the case moves by hand.
+// after each case, a manual clock the case moves by hand, and a fresh writable
+// folder of its own so settings never leak between cases or into the home folder.
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The writable folder of this case (ends with '/').
+    const std::string& scratchDir() const { return scratchDir_; }
+
     eng::ManualClock clock;
+
+private:
+    std::string scratchDir_;
 };
 
 }  // namespace fishtest
