@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ResetRegistry.h"
 #include "engine/draw/Utf8.h"
+#include "engine/platform/FileUtils.h"
 
 namespace eng {
 namespace {
@@ -34,10 +35,10 @@ bool hasFontFileExtension(const std::string& name) {
     return ext == "ttf" || ext == "ttc" || ext == "otf";
 }
 
+// A font named by file goes through the resource search paths like any asset.
 std::string resolveFontFile(const std::string& name) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(name, ec)) return name;
-    return {};
+    auto& files = FileUtils::getInstance();
+    return files.isFileExist(name) ? files.fullPathForFilename(name) : std::string();
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace eng {
+
+// A decoded picture: 8-bit RGBA rows, top row first. PNG and JPEG only.
+class Image {
+public:
+    // The largest side accepted; bigger headers are rejected before any allocation.
+    static constexpr int kMaxSide = 8192;
+
+    // False (and the image left empty) for anything that does not decode whole.
+    bool initWithBytes(std::span<const uint8_t> bytes);
+
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    bool empty() const { return pixels_.empty(); }
+    // Channels of the source before conversion to RGBA (1 grey ... 4 with alpha).
+    int getSourceChannels() const { return sourceChannels_; }
+    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    std::vector<uint8_t> takePixels() { return std::move(pixels_); }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    int sourceChannels_ = 0;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#include "engine/draw/Texture2D.h"
+
+#include "engine/draw/Image.h"
+
+namespace eng {
+
+Texture2D* Texture2D::createWithImage(Image& image, const std::string& key) {
+    if (image.empty()) return nullptr;
+    auto* texture = new Texture2D();
+    texture->width_ = image.getWidth();
+    texture->height_ = image.getHeight();
+    texture->hasAlpha_ = image.getSourceChannels() == 2 || image.getSourceChannels() == 4;
+    texture->pixels_ = image.takePixels();
+    texture->key_ = key;
+    texture->autorelease();
+    return texture;
+}
+
+uint32_t Texture2D::pixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    return (uint32_t{pixels_[i]} << 24) | (uint32_t{pixels_[i + 1]} << 16) | (uint32_t{pixels_[i + 2]} << 8) |
+           uint32_t{pixels_[i + 3]};
+}
+
+}  // namespace eng
