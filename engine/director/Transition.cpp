@@ -1,0 +1,74 @@
+#include "engine/director/Transition.h"
+
+#include <algorithm>
+
+#include "engine/director/Director.h"
+
+namespace eng {
+namespace {
+
+constexpr double kTimeEpsilon = 1e-5;
+const char* const kTickKey = "eng.transition";
+
+}  // namespace
+
+bool TransitionScene::initWithDuration(float duration, Scene* scene) {
+    if (!scene || !Scene::init()) return false;
+    inScene_ = scene;
+    duration_ = std::max(0.0f, duration);
+    return true;
+}
+
+float TransitionScene::getProgress() const {
+    if (finished_ || duration_ <= 0) return 1;
+    return static_cast<float>(std::min(1.0, elapsed_ / duration_));
+}
+
+void TransitionScene::onEnter() {
+    Scene::onEnter();
+    if (outScene_) outScene_->dispatchExitTransitionDidStart();
+    elapsed_ = 0;
+    finished_ = false;
+    schedule([this](float dt) { tick(dt); }, kTickKey);
+}
+
+void TransitionScene::tick(float dt) {
+    elapsed_ += dt;
+    if (elapsed_ + kTimeEpsilon >= duration_) finish();
+}
+
+void TransitionScene::finish() {
+    if (finished_) return;
+    finished_ = true;
+    unschedule(kTickKey);
+    Director::getInstance()->replaceScene(inScene_.get());
+}
+
+void TransitionScene::onExit() {
+    Scene::onExit();
+    // The old scene leaves with the transition (finished or cut short).
+    RefPtr<Scene> out = std::move(outScene_);
+    outScene_ = nullptr;
+    if (out) {
+        out->dispatchExit();
+        out->cleanup();
+    }
+}
+
+void TransitionScene::visit() {
+    if (outScene_) outScene_->visit();
+    Scene::visit();
+}
+
+TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
+    auto* transition = new TransitionFade();
+    if (!transition->initWithDuration(duration, scene)) {
+        delete transition;
+        return nullptr;
+    }
+    transition->color_ = color;
+    transition->autorelease();
+    return transition;
+}
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+// A scene that leads from the running scene to a new one over a duration. Hand
+// it to Director::replaceScene. While it plays the old scene keeps running (it
+// got onExitTransitionDidStart); when it ends, the old scene exits and the new
+// one enters (onEnter, then onEnterTransitionDidFinish).
+class TransitionScene : public Scene {
+public:
+    Scene* getInScene() const { return inScene_.get(); }
+    Scene* getOutScene() const { return outScene_.get(); }
+    float getDuration() const { return duration_; }
+    // 0 at the start, 1 at the end.
+    float getProgress() const;
+    bool isFinished() const { return finished_; }
+
+    // Called by the director when the transition takes over from `scene`.
+    void setOutScene(Scene* scene) { outScene_ = scene; }
+
+    void onEnter() override;
+    void onExit() override;
+    void visit() override;
+
+protected:
+    TransitionScene() = default;
+    bool initWithDuration(float duration, Scene* scene);
+
+private:
+    void tick(float dt);
+    void finish();
+
+    RefPtr<Scene> inScene_;
+    RefPtr<Scene> outScene_;
+    float duration_ = 0;
+    double elapsed_ = 0;
+    bool finished_ = false;
+};
+
+// Fades the old scene out to a colour and the new one in from it.
+class TransitionFade : public TransitionScene {
+public:
+    static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::BLACK);
+    const Color3B& getFadeColor() const { return color_; }
+
+private:
+    TransitionFade() = default;
+    Color3B color_;
+};
+
+}  // namespace eng
