@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace fishserver {
+
+// What the server knows about each of the 41 fish kinds: the payout multiple
+// (times the bullet's cannon multiple), the hit box sent to clients and how
+// often the kind is scheduled.
+struct FishKindInfo {
+    int32_t multiple;
+    int32_t boxWidth;
+    int32_t boxHeight;
+    uint32_t weight;  // relative chance in the schedule
+};
+
+constexpr int32_t kGrowingFishKind = 20;  // its multiple grows with hits of the maximum cannon
+constexpr int32_t kGrowingFishMaxMultiple = 300;
+constexpr int32_t kPrizeFishKind = 40;
+
+const std::array<FishKindInfo, 41>& fishKinds();
+// Kinds whose catch sweeps other fish (the client reports which): 22, 23 and 30..39.
+bool isSweepKind(int32_t kind);
+
+}  // namespace fishserver

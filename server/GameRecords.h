@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "server/FishSchedule.h"
+#include "server/SeatPlayer.h"
+
+namespace fishserver {
+
+struct CannonEntry {
+    int32_t multiple;
+    int32_t look;
+    int32_t bulletKind;
+    int32_t vipLevel;
+};
+
+// Builders of the fishing game's server records (main 200) and the game scene.
+std::vector<uint8_t> gameSceneRecord(const std::array<std::optional<SeatPlayer>, 4>& seats);
+// CMD_S_GameConfig; `overCapacity` writes bullet-kind and cannon counts beyond what follows.
+std::vector<uint8_t> gameConfigRecord(const std::vector<CannonEntry>& cannons, bool overCapacity);
+std::vector<uint8_t> fishTraceRecords(const std::vector<FishSpawn>& fish);
+std::vector<uint8_t> userFireRecord(uint16_t seat, int32_t bulletId, int32_t multiple, int32_t lockFish,
+                                    uint16_t proxySeat, float angle, int64_t scoreChange, int32_t bulletKind);
+std::vector<uint8_t> catchFishRecord(uint16_t seat, int64_t score, int32_t fishId, uint32_t prize);
+std::vector<uint8_t> fishListRecord(uint16_t seat, int64_t score, int32_t multiple,
+                                    const std::vector<int32_t>& ids);
+std::vector<uint8_t> sweepResultRecord(int32_t fishId, uint16_t seat, int64_t score,
+                                       const std::vector<int32_t>& ids);
+std::vector<uint8_t> seatFishRecord(int32_t fishId, uint16_t seat);
+std::vector<uint8_t> growingFishRecord(int32_t fishId, uint16_t seat, int32_t multiple);
+std::vector<uint8_t> activateSuccessRecord(uint16_t seat, int64_t cost);
+std::vector<uint8_t> activateFailureRecord(int32_t kind, int32_t value);
+std::vector<uint8_t> turntableRecord(uint16_t seat, int64_t cost, uint16_t prizeType, uint32_t prizeValue);
+std::vector<uint8_t> scoreNoticeRecord(uint16_t seat, int64_t score, int32_t prize);
+
+// The per-bullet-kind speeds (points per frame) and net sizes the configuration sends.
+constexpr std::array<int32_t, 7> kBulletSpeeds = {12, 13, 14, 15, 16, 17, 18};
+constexpr std::array<int32_t, 7> kNetSizes = {70, 80, 90, 100, 110, 120, 140};
+
+}  // namespace fishserver

@@ -1,0 +1,335 @@
+#include "server/GameTable.h"
+
+#include <algorithm>
+#include <set>
+
+#include "server/Catalogue.h"
+#include "server/FishKinds.h"
+#include "server/ServerLog.h"
+#include "wire/GameCommands.h"
+
+namespace fishserver {
+
+namespace {
+
+constexpr int32_t kGrowthPerHit = 2;
+constexpr uint32_t kPrizeTicketsPerPrizeFish = 10;
+
+}  // namespace
+
+GameTable::GameTable(uint16_t id, TableRules rules, const TraceLibrary& paths, TableListener& listener,
+                     uint64_t seed, double returnRatio)
+    : id_(id),
+      rules_(std::move(rules)),
+      listener_(listener),
+      random_(seed, returnRatio),
+      fish_(paths, random_, rules_.fishPerBatch) {
+    if (rules_.cannons.empty()) rules_.cannons.push_back({1, 1, 0, 0});
+}
+
+int GameTable::freeChair() const {
+    for (int chair = 0; chair < kChairsPerTable; ++chair) {
+        if (!seats_[chair]) return chair;
+    }
+    return -1;
+}
+
+size_t GameTable::humanCount() const {
+    return static_cast<size_t>(
+        std::count_if(seats_.begin(), seats_.end(), [](const auto& s) { return s && !s->bot; }));
+}
+
+size_t GameTable::botCount() const {
+    return static_cast<size_t>(
+        std::count_if(seats_.begin(), seats_.end(), [](const auto& s) { return s && s->bot; }));
+}
+
+int GameTable::chairOf(uint32_t userId) const {
+    for (int chair = 0; chair < kChairsPerTable; ++chair) {
+        if (seats_[chair] && seats_[chair]->userId == userId) return chair;
+    }
+    return -1;
+}
+
+int GameTable::humanChair() const {
+    for (int chair = 0; chair < kChairsPerTable; ++chair) {
+        if (seats_[chair] && !seats_[chair]->bot) return chair;
+    }
+    return -1;
+}
+
+void GameTable::sit(uint16_t chair, SeatPlayer player) {
+    if (chair >= kChairsPerTable) return;
+    seats_[chair] = std::move(player);
+    seatMultiple_[chair] = rules_.cannons.front().multiple;
+}
+
+std::optional<SeatPlayer> GameTable::leave(uint16_t chair) {
+    if (chair >= kChairsPerTable) return std::nullopt;
+    std::optional<SeatPlayer> player = std::move(seats_[chair]);
+    seats_[chair].reset();
+    for (int32_t bullet : bulletOrder_[chair]) bullets_.erase(bullet);
+    bulletOrder_[chair].clear();
+    if (humanCount() == 0) {
+        fish_.clear();
+        sweeps_.clear();
+    }
+    return player;
+}
+
+void GameTable::broadcast(uint16_t sub, const std::vector<uint8_t>& record) {
+    for (uint16_t chair = 0; chair < kChairsPerTable; ++chair) {
+        if (seats_[chair] && !seats_[chair]->bot) listener_.deliver(id_, chair, sub, record);
+    }
+}
+
+void GameTable::spawnFish(int64_t nowMs) {
+    if (humanCount() == 0) return;
+    fish_.retire(nowMs);
+    const std::vector<FishSpawn> batch = fish_.spawn(nowMs);
+    if (!batch.empty()) broadcast(wire::kSubSFishTraceEx, fishTraceRecords(batch));
+}
+
+void GameTable::tick(int64_t nowMs, bool botsFire) {
+    fish_.retire(nowMs);
+    if (!botsFire || humanCount() == 0) return;
+    for (uint16_t chair = 0; chair < kChairsPerTable; ++chair) {
+        if (!seats_[chair] || !seats_[chair]->bot) continue;
+        const LiveFish* target = fish_.pick();
+        if (!target) return;
+        const float angle = 1.5707964f + static_cast<float>(random_.unit() * 3.1415927);
+        const auto& cannon = rules_.cannons[random_.below(static_cast<uint32_t>(rules_.cannons.size()))];
+        fire(chair, cannon.multiple, 0, angle, cannon.bulletKind);
+    }
+}
+
+void GameTable::onGameMessage(uint16_t chair, uint16_t sub, ByteReader& r) {
+    if (chair >= kChairsPerTable || !seats_[chair]) return;
+    switch (sub) {
+        case wire::kSubCUserFire:
+            return onFire(chair, r);
+        case wire::kSubCCatchFish:
+            return onCatch(chair, r);
+        case wire::kSubCHitFishBdn:
+            return onHitGrowing(chair, r);
+        case wire::kSubCCatchSweepFish:
+            return onSweepReport(chair, r);
+        case wire::kSubCActivateLocalBomb:
+            return onBomb(chair, false, r);
+        case wire::kSubCActivateGlobalBomb:
+            return onBomb(chair, true, r);
+        case wire::kSubCActivateLockFish:
+        case wire::kSubCActivateAcc:
+        case wire::kSubCActivateAutoFire:
+        case wire::kSubCActivateTurntable:
+            return onSkill(chair, sub);
+        default:
+            ServerLog::debug("table %u: ignored game sub %u", id_, sub);
+    }
+}
+
+const CannonEntry* GameTable::cannonFor(int32_t multiple) const {
+    for (const CannonEntry& c : rules_.cannons) {
+        if (c.multiple == multiple) return &c;
+    }
+    return nullptr;
+}
+
+int32_t GameTable::nextBulletId() {
+    const int32_t id = nextBullet_;
+    nextBullet_ = nextBullet_ == INT32_MAX ? 1 : nextBullet_ + 1;
+    return id;
+}
+
+void GameTable::onFire(uint16_t chair, ByteReader& r) {
+    const int32_t multiple = r.i32();
+    const int32_t lockFish = r.i32();
+    const float angle = r.f32();
+    const int32_t bulletKind = r.i32();
+    if (r.shortRead()) return;
+    const CannonEntry* cannon = cannonFor(multiple);
+    SeatPlayer& player = *seats_[chair];
+    if (!cannon || player.gold < multiple) {
+        // The client already took the cost off its display: tell it the real score.
+        ServerLog::debug("table %u: shot of multiple %d refused for chair %u", id_, multiple, chair);
+        listener_.deliver(id_, chair, wire::kSubSScoreNotify,
+                          scoreNoticeRecord(chair, player.gold, static_cast<int32_t>(player.prize)));
+        return;
+    }
+    const int32_t kind =
+        bulletKind >= 0 && bulletKind < wire::kMaxBulletKinds ? bulletKind : cannon->bulletKind;
+    fire(chair, multiple, lockFish, angle, kind);
+}
+
+void GameTable::fire(uint16_t chair, int32_t multiple, int32_t lockFish, float angle, int32_t bulletKind) {
+    SeatPlayer& player = *seats_[chair];
+    if (player.gold < multiple) return;
+    player.gold -= multiple;
+    seatMultiple_[chair] = multiple;
+    if (!player.bot) {
+        listener_.goldChanged(player);
+        listener_.shotCharged(player);
+    }
+    const int32_t bulletId = nextBulletId();
+    // Bots have no client of their own: a human at the table hit-tests their bullets.
+    const int proxy = player.bot ? humanChair() : chair;
+    bullets_[bulletId] = Bullet{
+        chair, static_cast<uint16_t>(proxy < 0 ? chair : proxy), multiple, bulletKind, kMaxHitsPerBullet,
+        false};
+    auto& order = bulletOrder_[chair];
+    order.push_back(bulletId);
+    if (order.size() > kMaxBulletsPerSeat) {
+        bullets_.erase(order.front());
+        order.pop_front();
+    }
+    broadcast(wire::kSubSUserFire, userFireRecord(chair, bulletId, multiple, lockFish,
+                                                  static_cast<uint16_t>(proxy < 0 ? chair : proxy), angle,
+                                                  -int64_t{multiple}, bulletKind));
+}
+
+void GameTable::onCatch(uint16_t chair, ByteReader& r) {
+    r.u16();  // the seat field repeats the bullet's owner; the bullet id is what counts
+    const int32_t bulletId = r.i32();
+    const int32_t fishId = r.i32();
+    if (r.shortRead()) return;
+    auto bullet = bullets_.find(bulletId);
+    if (bullet == bullets_.end() || (bullet->second.owner != chair && bullet->second.proxy != chair)) return;
+    const LiveFish* fish = fish_.find(fishId);
+    if (!fish || bullet->second.hitsLeft <= 0) return;
+    --bullet->second.hitsLeft;
+    // One decision per bullet: a net over several fish still returns the ratio once.
+    if (bullet->second.decided) return;
+    bullet->second.decided = true;
+    const Bullet spent = bullet->second;
+    const LiveFish target = *fish;
+    if (random_.decide(target.multiple)) resolveCatch(spent, target);
+}
+
+void GameTable::resolveCatch(const Bullet& bullet, const LiveFish& fish) {
+    if (!seats_[bullet.owner]) return;
+    if (isSweepKind(fish.kind) && !seats_[bullet.owner]->bot) {
+        sweeps_[fish.id] = PendingSweep{bullet.owner, bullet.multiple};
+        broadcast(wire::kSubSCatchSweepFish, seatFishRecord(fish.id, bullet.owner));
+        return;
+    }
+    const int64_t score = int64_t{fish.multiple} * bullet.multiple;
+    uint32_t prize = 0;
+    if (fish.kind == kPrizeFishKind) {
+        prize = kPrizeTicketsPerPrizeFish;
+        seats_[bullet.owner]->prize += prize;
+    }
+    fish_.remove(fish.id);
+    addGold(bullet.owner, score);
+    if (!seats_[bullet.owner]->bot) listener_.fishCaught(*seats_[bullet.owner]);
+    broadcast(wire::kSubSCatchFish, catchFishRecord(bullet.owner, score, fish.id, prize));
+}
+
+void GameTable::creditGold(uint16_t chair, int64_t delta) {
+    if (chair < kChairsPerTable && seats_[chair]) addGold(chair, delta);
+}
+
+void GameTable::addGold(uint16_t chair, int64_t delta) {
+    SeatPlayer& player = *seats_[chair];
+    player.gold += delta;
+    if (!player.bot) listener_.goldChanged(player);
+}
+
+void GameTable::onHitGrowing(uint16_t chair, ByteReader& r) {
+    const int32_t fishId = r.i32();
+    LiveFish* fish = fish_.find(fishId);
+    if (r.shortRead() || !fish || fish->kind != kGrowingFishKind) return;
+    if (seatMultiple_[chair] != rules_.cannons.back().multiple) return;
+    fish->multiple = std::min(fish->multiple + kGrowthPerHit, kGrowingFishMaxMultiple);
+    broadcast(wire::kSubSHitFishBdn, growingFishRecord(fishId, chair, fish->multiple));
+}
+
+void GameTable::onSweepReport(uint16_t chair, ByteReader& r) {
+    const int32_t sweepId = r.i32();
+    r.u16();
+    const int32_t count = std::clamp(r.i32(), 0, int32_t{wire::kMaxFishIdsPerRecord});
+    auto pending = sweeps_.find(sweepId);
+    const LiveFish* sweepFish = fish_.find(sweepId);
+    if (r.shortRead() || pending == sweeps_.end() || pending->second.chair != chair || !sweepFish) return;
+    int64_t multiples = sweepFish->multiple;
+    std::vector<int32_t> swept;
+    std::set<int32_t> seen{sweepId};
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t id = r.i32();
+        const LiveFish* fish = fish_.find(id);
+        if (r.shortRead() || !fish || !seen.insert(id).second || isSweepKind(fish->kind)) continue;
+        multiples += fish->multiple;
+        swept.push_back(id);
+    }
+    const int64_t score = multiples * pending->second.bulletMultiple;
+    sweeps_.erase(pending);
+    fish_.remove(sweepId);
+    for (int32_t id : swept) fish_.remove(id);
+    addGold(chair, score);
+    listener_.fishCaught(*seats_[chair]);
+    broadcast(wire::kSubSCatchSweepFishResult, sweepResultRecord(sweepId, chair, score, swept));
+}
+
+void GameTable::onBomb(uint16_t chair, bool global, ByteReader& r) {
+    r.u16();
+    const int32_t count = std::clamp(r.i32(), 0, int32_t{wire::kMaxFishIdsPerRecord});
+    const PropertyInfo* prop = findProperty(global ? kPropGlobalBomb : kPropLocalBomb);
+    const int64_t cost = prop->goldPrice * rules_.priceFactor;
+    SeatPlayer& player = *seats_[chair];
+    if (r.shortRead() || player.gold < cost) {
+        listener_.deliver(id_, chair, wire::kSubSActivateFailure,
+                          activateFailureRecord(global ? 4 : 2, static_cast<int32_t>(cost)));
+        return;
+    }
+    int64_t multiples = 0;
+    std::vector<int32_t> caught;
+    std::set<int32_t> seen;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t id = r.i32();
+        const LiveFish* fish = fish_.find(id);
+        if (r.shortRead() || !fish || !seen.insert(id).second) continue;
+        multiples += fish->multiple;
+        caught.push_back(id);
+    }
+    for (int32_t id : caught) fish_.remove(id);
+    const int64_t change = multiples * seatMultiple_[chair] - cost;
+    addGold(chair, change);
+    broadcast(global ? wire::kSubSGlobalBombResult : wire::kSubSLocalBombResult,
+              fishListRecord(chair, change, seatMultiple_[chair], caught));
+}
+
+void GameTable::onSkill(uint16_t chair, uint16_t sub) {
+    struct Skill {
+        uint16_t request;
+        uint32_t property;
+        int32_t failKind;
+        uint16_t success;
+    };
+    static constexpr Skill kSkills[] = {
+        {wire::kSubCActivateLockFish, kPropLockFish, wire::kActivateFailLockFish, wire::kSubSLockFishSuccess},
+        {wire::kSubCActivateAcc, kPropAcceleration, wire::kActivateFailAcc, wire::kSubSAccSuccess},
+        {wire::kSubCActivateAutoFire, kPropAutoFire, wire::kActivateFailAutoFire, wire::kSubSAutoFireSuccess},
+        {wire::kSubCActivateTurntable, kPropLockTable, wire::kActivateFailTurntable,
+         wire::kSubSTurntableResult},
+    };
+    const Skill* skill = std::find_if(std::begin(kSkills), std::end(kSkills),
+                                      [sub](const Skill& s) { return s.request == sub; });
+    if (skill == std::end(kSkills)) return;
+    const int64_t cost = findProperty(skill->property)->goldPrice * rules_.priceFactor;
+    SeatPlayer& player = *seats_[chair];
+    if (player.gold < cost) {
+        listener_.deliver(id_, chair, wire::kSubSActivateFailure,
+                          activateFailureRecord(skill->failKind, static_cast<int32_t>(cost)));
+        return;
+    }
+    addGold(chair, -cost);
+    if (sub != wire::kSubCActivateTurntable) {
+        broadcast(skill->success, activateSuccessRecord(chair, cost));
+        return;
+    }
+    // The wheel pays gold (type 0) worth up to twice its cost, keeping the long-run ratio below one.
+    const auto prize = static_cast<uint32_t>(cost * random_.below(200) / 100);
+    addGold(chair, prize);
+    broadcast(wire::kSubSTurntableResult, turntableRecord(chair, cost, 0, prize));
+}
+
+}  // namespace fishserver

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "server/ByteReader.h"
+#include "server/CatchDecider.h"
+#include "server/FishSchedule.h"
+#include "server/GameRecords.h"
+#include "server/SeatPlayer.h"
+
+namespace fishserver {
+
+// What a table tells the room around it.
+class TableListener {
+public:
+    virtual ~TableListener() = default;
+    // A game record (main 200) for the human on `chair`.
+    virtual void deliver(uint16_t table, uint16_t chair, uint16_t sub,
+                         const std::vector<uint8_t>& record) = 0;
+    virtual void goldChanged(const SeatPlayer& player) = 0;
+    virtual void shotCharged(const SeatPlayer& /*player*/) {}
+    virtual void fishCaught(const SeatPlayer& /*player*/) {}
+};
+
+struct TableRules {
+    std::vector<CannonEntry> cannons;  // ascending multiples; the first is the default
+    int64_t priceFactor = 1;           // skills and bombs cost the catalogue price times this
+    uint32_t fishPerBatch = 5;
+};
+
+// One table of a room: four chairs, the fish swimming there, the bullets in
+// flight, and the game's rules for shots, catches, sweeps, bombs and skills.
+class GameTable {
+public:
+    static constexpr size_t kMaxBulletsPerSeat = 64;
+    static constexpr int32_t kMaxHitsPerBullet = 5;
+
+    GameTable(uint16_t id, TableRules rules, const TraceLibrary& paths, TableListener& listener,
+              uint64_t seed, double returnRatio);
+
+    uint16_t id() const { return id_; }
+    int freeChair() const;
+    size_t humanCount() const;
+    size_t botCount() const;
+    const std::array<std::optional<SeatPlayer>, 4>& seats() const { return seats_; }
+    int chairOf(uint32_t userId) const;
+    void sit(uint16_t chair, SeatPlayer player);
+    std::optional<SeatPlayer> leave(uint16_t chair);
+
+    std::vector<uint8_t> sceneRecord() const { return gameSceneRecord(seats_); }
+    std::vector<uint8_t> configRecord(bool overCapacity) const {
+        return gameConfigRecord(rules_.cannons, overCapacity);
+    }
+
+    // Announces a new batch of fish to every human at the table.
+    void spawnFish(int64_t nowMs);
+    void onGameMessage(uint16_t chair, uint16_t sub, ByteReader& r);
+    // Retires fish whose paths have run out and lets the bots shoot.
+    void tick(int64_t nowMs, bool botsFire);
+    const FishSchedule& fish() const { return fish_; }
+    // Gold from outside the game (task awards) for the player on `chair`.
+    void creditGold(uint16_t chair, int64_t delta);
+
+private:
+    struct Bullet {
+        uint16_t owner;
+        uint16_t proxy;
+        int32_t multiple;
+        int32_t kind;
+        int32_t hitsLeft;
+        bool decided;
+    };
+    struct PendingSweep {
+        uint16_t chair;
+        int32_t bulletMultiple;
+    };
+
+    void broadcast(uint16_t sub, const std::vector<uint8_t>& record);
+    void onFire(uint16_t chair, ByteReader& r);
+    void fire(uint16_t chair, int32_t multiple, int32_t lockFish, float angle, int32_t bulletKind);
+    void onCatch(uint16_t chair, ByteReader& r);
+    void resolveCatch(const Bullet& bullet, const LiveFish& fish);
+    void onHitGrowing(uint16_t chair, ByteReader& r);
+    void onSweepReport(uint16_t chair, ByteReader& r);
+    void onBomb(uint16_t chair, bool global, ByteReader& r);
+    void onSkill(uint16_t chair, uint16_t sub);
+    void addGold(uint16_t chair, int64_t delta);
+    const CannonEntry* cannonFor(int32_t multiple) const;
+    int humanChair() const;
+    int32_t nextBulletId();
+
+    uint16_t id_;
+    TableRules rules_;
+    TableListener& listener_;
+    CatchDecider random_;
+    FishSchedule fish_;
+    std::array<std::optional<SeatPlayer>, 4> seats_;
+    std::array<int32_t, 4> seatMultiple_{};
+    std::map<int32_t, Bullet> bullets_;
+    std::array<std::deque<int32_t>, 4> bulletOrder_;
+    std::map<int32_t, PendingSweep> sweeps_;
+    int32_t nextBullet_ = 1;
+};
+
+}  // namespace fishserver

@@ -1,0 +1,439 @@
+#include "server/LoginService.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+
+#include "server/ByteWriter.h"
+#include "server/ServerLog.h"
+#include "wire/Commands.h"
+
+namespace fishserver {
+
+namespace {
+
+constexpr size_t kLogonRecordSize = 459;
+constexpr size_t kMaxBlocksBytes = 16313;
+
+void writeDateTime(ByteWriter& w, int64_t seconds) {
+    const time_t t = static_cast<time_t>(seconds);
+    tm parts{};
+    gmtime_r(&t, &parts);
+    w.u16(static_cast<uint16_t>(parts.tm_year + 1900)).u16(static_cast<uint16_t>(parts.tm_mon + 1));
+    w.u16(static_cast<uint16_t>(parts.tm_wday)).u16(static_cast<uint16_t>(parts.tm_mday));
+    w.u16(static_cast<uint16_t>(parts.tm_hour)).u16(static_cast<uint16_t>(parts.tm_min));
+    w.u16(static_cast<uint16_t>(parts.tm_sec)).u16(0);
+}
+
+}  // namespace
+
+bool isDigest(const std::string& text) {
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c));
+           });
+}
+
+std::string upperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+LoginService::LoginService(EventLoop& loop, const ServerConfig& config, AccountStore& accounts, Hooks hooks)
+    : loop_(loop),
+      config_(config),
+      accounts_(accounts),
+      hooks_(std::move(hooks)),
+      server_(loop, "login", *this) {
+    server_.setDefaultFaults(config.loginFaults);
+    server_.setDumpPackets(config.dumpPackets);
+    server_.setMaxConnections(config.maxConnections);
+    if (!hooks_.today) hooks_.today = [] { return static_cast<int64_t>(std::time(nullptr) / 86400); };
+    using namespace wire;
+    serviceHandlers_ = {
+        {kSubGPQueryIndividual, &LoginService::onQueryIndividual},
+        {kSubGPModifyNickName, &LoginService::onModifyNickname},
+        {kSubGPModifySystemFace, &LoginService::onModifyFace},
+        {kSubGPModifyIndividual, &LoginService::onModifyIndividual},
+        {kSubGPQueryCheckIn, &LoginService::onQueryCheckIn},
+        {kSubGPWriteCheckIn, &LoginService::onWriteCheckIn},
+        {kSubGPGetClaimPrizeRecords, &LoginService::onPrizeRecords},
+        {kSubGPClaimPrize, &LoginService::onClaimPrize},
+        {kSubGPPropertySell, &LoginService::onSellProperty},
+        {kSubGPCheckDaySpecialOrder, &LoginService::onSpecialOrder},
+        {kSubGPQueryUserTasksInfo, &LoginService::onQueryTasks},
+        {kSubGPTakeUserTaskAward, &LoginService::onTakeTaskAward},
+        {kSubGPQueryTaskAward, &LoginService::onQueryTaskAward},
+        {kSubGPKickUserFromGame, &LoginService::onKick},
+        {kSubGPGetSystemMessage, &LoginService::onSystemMessage},
+    };
+}
+
+bool LoginService::listen() {
+    if (!server_.listen(config_.host, config_.loginPort)) return false;
+    server_.setHeartbeat(std::chrono::milliseconds{config_.heartbeatMs});
+    return true;
+}
+
+void LoginService::setRooms(std::vector<RoomListing> rooms) {
+    rooms_ = std::move(rooms);
+    std::vector<uint16_t> ids;
+    for (const auto& r : rooms_) ids.push_back(r.serverId);
+    tasks_ = taskCatalogue(ids);
+}
+
+void LoginService::send(Connection& c, uint16_t sub, const std::vector<uint8_t>& record) {
+    c.send(wire::kMainGPUserService, sub, record);
+}
+
+void LoginService::onPacket(Connection& c, const Packet& packet) {
+    ByteReader r(packet.payload);
+    if (packet.main == wire::kMainMBLogon && packet.sub == wire::kSubMBLogonVisitor) {
+        if (packet.payload.size() < kLogonRecordSize) {
+            c.send(wire::kMainMBLogon, wire::kSubMBLogonFailure, failureRecord(2, "登录数据不完整"));
+            return;
+        }
+        onLogon(c, r);
+        return;
+    }
+    if (packet.main == wire::kMainGPUserService) {
+        auto it = serviceHandlers_.find(packet.sub);
+        if (it != serviceHandlers_.end()) {
+            (this->*(it->second))(c, r);
+            return;
+        }
+    }
+    ServerLog::debug("login: ignored main %u sub %u", packet.main, packet.sub);
+}
+
+void LoginService::onDisconnected(Connection& c) {
+    users_.erase(c.id());
+}
+
+void LoginService::onLogon(Connection& c, ByteReader& r) {
+    r.skip(9);
+    const std::string uin = r.ucs2(64);
+    const std::string digest = upperCase(r.ucs2(33));
+    r.skip(66);
+    std::string nickname = r.ucs2(32);
+    auto faults = config_.accountFaults.find(uin);
+    if (faults != config_.accountFaults.end()) c.setFaults(faults->second);
+    if (uin.empty() || !isDigest(digest)) {
+        c.send(wire::kMainMBLogon, wire::kSubMBLogonFailure, failureRecord(3, "账号或密码格式错误"));
+        return;
+    }
+    std::optional<Account> account = accounts_.findByUin(uin);
+    if (!account) {
+        if (nickname.empty()) nickname = "游客";
+        account = accounts_.create(uin, digest, nickname, config_.startGold);
+        if (!account) {
+            c.send(wire::kMainMBLogon, wire::kSubMBLogonFailure,
+                   failureRecord(4, "创建账号失败，请稍后再试"));
+            return;
+        }
+        ServerLog::info("login: new account %u for uin \"%s\"", account->userId, uin.c_str());
+    } else if (account->digest != digest) {
+        ServerLog::info("login: wrong password for uin \"%s\"", uin.c_str());
+        c.send(wire::kMainMBLogon, wire::kSubMBLogonFailure, failureRecord(1, "密码错误，请重新登录"));
+        return;
+    }
+    users_[c.id()] = account->userId;
+    c.send(wire::kMainMBLogon, wire::kSubMBLogonSuccess,
+           logonSuccessRecord(*account, prizeTickets(account->userId)));
+    sendLists(c);
+}
+
+void LoginService::sendLists(Connection& c) {
+    using namespace wire;
+    c.send(kMainMBServerList, kSubMBListKinds, gameKindRecords(config_.gameKindId, config_.matchKindId));
+    c.send(kMainMBServerList, kSubMBListServers, serverListRecords(rooms_));
+    c.send(kMainMBServerList, kSubMBListProperties, propertyRecords());
+    c.send(kMainMBServerList, kSubMBListTasks, taskRecords(tasks_));
+    c.send(kMainMBServerList, kSubMBListFinish, {});
+}
+
+uint32_t LoginService::prizeTickets(uint32_t userId) {
+    const auto items = accounts_.backpack(userId);
+    auto it = items.find(kPropPrizeTicket);
+    return it == items.end() ? 0 : it->second;
+}
+
+std::optional<Account> LoginService::authenticate(Connection& c, uint32_t userId, const std::string& digest) {
+    std::optional<Account> account = accounts_.findById(userId);
+    if (!account || account->digest != upperCase(digest)) {
+        ServerLog::info("login: request with a bad user id or password on connection %llu",
+                        static_cast<unsigned long long>(c.id()));
+        operationFailed(c, 10, "用户验证失败，请重新登录");
+        return std::nullopt;
+    }
+    return account;
+}
+
+std::optional<Account> LoginService::loggedOnUser(Connection& c, uint32_t userId) {
+    auto it = users_.find(c.id());
+    if (it == users_.end() || it->second != userId) {
+        ServerLog::info("login: request for user %u from a connection not logged on as that user", userId);
+        return std::nullopt;
+    }
+    return accounts_.findById(userId);
+}
+
+void LoginService::operationFailed(Connection& c, int32_t code, const std::string& text) {
+    send(c, wire::kSubGPOperateFailure, failureRecord(code, text));
+}
+
+void LoginService::operationDone(Connection& c, const std::string& text) {
+    send(c, wire::kSubGPOperateSuccess, failureRecord(0, text));
+}
+
+void LoginService::onQueryIndividual(Connection& c, ByteReader& r) {
+    const uint32_t userId = r.u32();
+    auto account = authenticate(c, userId, r.ucs2(33));
+    if (!account) return;
+    send(c, wire::kSubGPIndividualData,
+         individualRecord(*account, prizeTickets(userId), accounts_.details(userId)));
+}
+
+std::string LoginService::nicknameProblem(const std::string& nickname, uint32_t userId) {
+    const std::u16string units = utf8ToUcs2(nickname);
+    if (units.size() < 2 || units.size() > 16) return "昵称长度须为2到16个字符";
+    for (char16_t u : units) {
+        if (u < 0x20 || u == 0x7F || u == u'?') return "昵称含有不允许的字符";
+    }
+    if (nickname.find_first_not_of(' ') == std::string::npos) return "昵称不能全为空格";
+    if (accounts_.nicknameTaken(nickname, userId)) return "昵称已被使用";
+    return {};
+}
+
+void LoginService::onModifyNickname(Connection& c, ByteReader& r) {
+    const uint32_t userId = r.u32();
+    const std::string digest = r.ucs2(33);
+    const std::string nickname = r.ucs2(32);
+    if (!authenticate(c, userId, digest)) return;
+    const std::string problem = nicknameProblem(nickname, userId);
+    if (!problem.empty()) {
+        operationFailed(c, 20, problem);
+        return;
+    }
+    accounts_.setNickname(userId, nickname);
+    operationDone(c, "昵称修改成功");
+}
+
+void LoginService::onModifyFace(Connection& c, ByteReader& r) {
+    const uint16_t faceId = r.u16();
+    const uint32_t userId = r.u32();
+    if (!authenticate(c, userId, r.ucs2(33))) return;
+    accounts_.setFace(userId, faceId);
+    ByteWriter w;
+    w.u16(faceId).u32(userId);
+    send(c, wire::kSubGPFaceChanged, w.take());
+}
+
+void LoginService::onModifyIndividual(Connection& c, ByteReader& r) {
+    r.skip(1);
+    const uint32_t userId = r.u32();
+    if (!authenticate(c, userId, r.ucs2(33))) return;
+    std::map<uint16_t, std::string> updates;
+    size_t consumed = 0;
+    while (r.remaining() >= 4 && consumed < kMaxBlocksBytes) {
+        const uint16_t size = r.u16();
+        const uint16_t type = r.u16();
+        if (type == 0 || size > r.remaining()) break;
+        const size_t units = std::min<size_t>(size / 2, detailUnits(type));
+        ByteReader block(r.bytes(size));
+        if (units > 0) updates[type] = block.ucs2(units);
+        consumed += 4u + size;
+    }
+    if (auto nick = updates.find(1); nick != updates.end()) {
+        const std::string problem = nicknameProblem(nick->second, userId);
+        if (!problem.empty()) {
+            operationFailed(c, 20, problem);
+            return;
+        }
+        accounts_.setNickname(userId, nick->second);
+        updates.erase(nick);
+    }
+    for (const auto& [type, text] : updates) accounts_.setDetail(userId, type, text);
+    operationDone(c, "资料修改成功");
+}
+
+void LoginService::onQueryCheckIn(Connection& c, ByteReader& r) {
+    const uint32_t userId = r.u32();
+    auto account = authenticate(c, userId, r.ucs2(33));
+    if (!account) return;
+    const int64_t today = hooks_.today();
+    ByteWriter w;
+    w.u8(account->lastCheckInDay == today ? 1 : 0).u32(account->checkInStreak).i64(config_.checkInGold);
+    send(c, wire::kSubGPCheckInState, w.take());
+}
+
+void LoginService::onWriteCheckIn(Connection& c, ByteReader& r) {
+    const uint32_t userId = r.u32();
+    auto account = authenticate(c, userId, r.ucs2(33));
+    if (!account) return;
+    const int64_t today = hooks_.today();
+    int32_t code = 1;  // already checked in today
+    if (account->lastCheckInDay != today) {
+        code = 0;
+        const uint32_t streak = account->lastCheckInDay == today - 1 ? account->checkInStreak + 1 : 1;
+        account->gold += config_.checkInGold;
+        accounts_.setGold(userId, account->gold);
+        accounts_.setCheckIn(userId, today, streak);
+        for (const TaskInfo& t : tasks_) {
+            if (t.goal == TaskGoal::CheckIns)
+                accounts_.setTaskStatus(userId, {t.taskId, t.serverId, 1, true, false});
+        }
+    }
+    ByteWriter w;
+    w.u16(0).i32(code).i64(account->gold).u8(account->memberOrder).zeros(16);
+    send(c, wire::kSubGPCheckInWritten, w.take());
+}
+
+void LoginService::onPrizeRecords(Connection& c, ByteReader& r) {
+    const uint32_t userId = r.u32();
+    if (!authenticate(c, userId, r.ucs2(33))) return;
+    const auto claims = accounts_.prizeClaims(userId);
+    ByteWriter w;
+    w.u32(static_cast<uint32_t>(claims.size()));
+    for (const PrizeClaimRow& claim : claims) {
+        w.u32(claim.propertyId).u32(claim.count).u32(1);
+        writeDateTime(w, claim.claimedAt);
+    }
+    send(c, wire::kSubGPClaimPrizeRecords, w.take());
+}
+
+void LoginService::onClaimPrize(Connection& c, ByteReader& r) {
+    const uint32_t userId = r.u32();
+    const uint32_t propertyId = r.u32();
+    const uint32_t count = r.u32();
+    if (!authenticate(c, userId, r.ucs2(33))) return;
+    const PropertyInfo* prize = findProperty(propertyId);
+    const uint32_t tickets = prizeTickets(userId);
+    const uint64_t cost = prize ? uint64_t{prize->ticketPrice} * count : 0;
+    if (!prize || prize->ticketPrice == 0 || count == 0 || count > 1000 || cost > tickets) {
+        send(c, wire::kSubGPPrizeClaimFailed, {});
+        return;
+    }
+    auto items = accounts_.backpack(userId);
+    const uint32_t newCount = items[propertyId] + count;
+    const auto newTickets = static_cast<uint32_t>(tickets - cost);
+    accounts_.setPropertyCount(userId, propertyId, newCount);
+    accounts_.setPropertyCount(userId, kPropPrizeTicket, newTickets);
+    accounts_.addPrizeClaim(userId, {propertyId, count, static_cast<int64_t>(std::time(nullptr))});
+    ByteWriter w;
+    w.u32(propertyId).u32(newCount).u32(newTickets);
+    send(c, wire::kSubGPPrizeClaimed, w.take());
+}
+
+void LoginService::onSellProperty(Connection& c, ByteReader& r) {
+    const uint32_t userId = r.u32();
+    const uint32_t propertyId = r.u32();
+    const uint32_t count = r.u32();
+    auto account = authenticate(c, userId, r.ucs2(33));
+    if (!account) return;
+    const PropertyInfo* property = findProperty(propertyId);
+    auto items = accounts_.backpack(userId);
+    if (!property || property->goldPrice <= 0 || count == 0 || items[propertyId] < count) {
+        send(c, wire::kSubGPPropertySellFailed, failureRecord(30, "道具数量不足，无法出售"));
+        return;
+    }
+    const int64_t gained = property->goldPrice / 2 * count;
+    const uint32_t left = items[propertyId] - count;
+    accounts_.setPropertyCount(userId, propertyId, left);
+    accounts_.setGold(userId, account->gold + gained);
+    ByteWriter w;
+    w.u32(userId).u32(propertyId).u32(left).i64(gained);
+    send(c, wire::kSubGPPropertySold, w.take());
+}
+
+void LoginService::onSpecialOrder(Connection& c, ByteReader& r) {
+    const uint32_t userId = r.u32();
+    const int32_t kind = r.i32();
+    auto account = loggedOnUser(c, userId);
+    if (!account) return;
+    ByteWriter w;
+    w.i32(kind).i32(0).i64(account->gold).u8(account->memberOrder);
+    send(c, wire::kSubGPSpecialOrderResult, w.take());
+}
+
+void LoginService::onQueryTasks(Connection& c, ByteReader& r) {
+    const uint32_t userId = r.u32();
+    const int32_t serverId = r.i32();
+    if (!loggedOnUser(c, userId)) {
+        send(c, wire::kSubGPTaskStatusFailed, {});
+        return;
+    }
+    send(c, wire::kSubGPTaskStatus, taskStatusRecords(tasks_, accounts_.taskStatus(userId), serverId));
+}
+
+void LoginService::onTakeTaskAward(Connection& c, ByteReader& r) {
+    const uint32_t userId = r.u32();
+    const uint32_t taskId = r.u32();
+    const int32_t serverId = r.i32();
+    auto account = loggedOnUser(c, userId);
+    const auto task = std::find_if(tasks_.begin(), tasks_.end(), [&](const TaskInfo& t) {
+        return t.taskId == taskId && t.serverId == serverId;
+    });
+    if (!account || task == tasks_.end()) {
+        send(c, wire::kSubGPTaskAwardTakeFailed, {});
+        return;
+    }
+    const auto rows = accounts_.taskStatus(userId);
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const TaskStatusRow& s) {
+        return s.taskId == taskId && s.serverId == serverId;
+    });
+    if (row == rows.end() || !row->finished || row->awarded) {
+        send(c, wire::kSubGPTaskAwardTakeFailed, {});
+        return;
+    }
+    TaskStatusRow done = *row;
+    done.awarded = true;
+    accounts_.setTaskStatus(userId, done);
+    accounts_.setGold(userId, account->gold + task->awardGold);
+    ByteWriter w;
+    w.u32(taskId).i32(serverId);
+    send(c, wire::kSubGPTaskAwardTaken, w.take());
+}
+
+void LoginService::onQueryTaskAward(Connection& c, ByteReader& r) {
+    const uint32_t userId = r.u32();
+    const int32_t value = r.i32();
+    if (!loggedOnUser(c, userId)) {
+        send(c, wire::kSubGPTaskAwardQueryFailed, {});
+        return;
+    }
+    // Our layout: the value asked for, then the finished lobby tasks whose award waits.
+    const auto rows = accounts_.taskStatus(userId);
+    ByteWriter w;
+    w.i32(value);
+    const size_t countAt = w.size();
+    w.u32(0);
+    uint32_t count = 0;
+    for (const TaskStatusRow& row : rows) {
+        if (row.serverId != 0 || !row.finished || row.awarded) continue;
+        for (const TaskInfo& t : tasks_) {
+            if (t.taskId == row.taskId && t.serverId == 0) {
+                w.u32(t.taskId).i64(t.awardGold);
+                ++count;
+            }
+        }
+    }
+    w.patchU32(countAt, count);
+    send(c, wire::kSubGPTaskAwardQueryResult, w.take());
+}
+
+void LoginService::onKick(Connection& c, ByteReader& r) {
+    const uint32_t userId = r.u32();
+    if (!loggedOnUser(c, userId)) return;
+    const bool wasInRoom = hooks_.kickFromRooms && hooks_.kickFromRooms(userId);
+    ByteWriter w;
+    w.u32(userId).i32(wasInRoom ? 0 : 1);
+    send(c, wire::kSubGPKickedFromGame, w.take());
+}
+
+void LoginService::onSystemMessage(Connection& c, ByteReader& r) {
+    const uint32_t userId = r.u32();
+    if (!loggedOnUser(c, userId)) return;
+    send(c, wire::kSubGPSystemMessage, systemMessageRecord(0, "欢迎来到捕鱼世界，祝您游戏愉快！"));
+}
+
+}  // namespace fishserver

@@ -1,0 +1,516 @@
+#include "server/RoomService.h"
+
+#include <algorithm>
+
+#include "server/ByteWriter.h"
+#include "server/LoginRecords.h"
+#include "server/LoginService.h"
+#include "server/RoomRecords.h"
+#include "server/ServerLog.h"
+#include "wire/Commands.h"
+#include "wire/GameCommands.h"
+
+namespace fishserver {
+
+namespace {
+
+constexpr size_t kRoomLogonSize = 147;
+constexpr uint8_t kGameStatusPlaying = 100;
+constexpr uint32_t kBotUserIdBase = 900000;
+constexpr int64_t kBotGold = 1000000000;
+
+TableRules rulesFor(const RoomConfig& room, uint32_t fishPerBatch) {
+    TableRules rules;
+    std::vector<int32_t> multiples = room.cannonMultiples;
+    if (multiples.empty()) multiples = {1};
+    std::sort(multiples.begin(), multiples.end());
+    const auto n = static_cast<int32_t>(multiples.size());
+    for (int32_t i = 0; i < n; ++i) {
+        // Looks 1..10 in order; the last, strongest cannon is the VIP cannon.
+        rules.cannons.push_back({multiples[i], i + 1, std::min(i * 7 / 10, 6), i == n - 1 && n > 1 ? 1 : 0});
+    }
+    rules.priceFactor = multiples.front();
+    rules.fishPerBatch = fishPerBatch;
+    return rules;
+}
+
+}  // namespace
+
+RoomService::RoomService(EventLoop& loop, const ServerConfig& config, const RoomConfig& room,
+                         AccountStore& accounts, const TraceLibrary& paths)
+    : loop_(loop),
+      config_(config),
+      room_(room),
+      accounts_(accounts),
+      paths_(paths),
+      server_(loop, "room " + std::to_string(room.serverId), *this) {
+    server_.setDefaultFaults(room.faults);
+    server_.setDumpPackets(config.dumpPackets);
+    server_.setMaxConnections(config.maxConnections);
+    const TableRules rules = rulesFor(room_, config.fishPerBatch);
+    for (uint16_t t = 0; t < room_.tables; ++t) {
+        const uint64_t seed = config.seed ^ (uint64_t{room_.serverId} * 1000003u) ^ (uint64_t{t} << 32);
+        tables_.push_back(std::make_unique<GameTable>(t, rules, paths, *this, seed, config.returnRatio));
+    }
+    tasks_ = taskCatalogue({room_.serverId});
+}
+
+RoomService::~RoomService() {
+    if (fishTimer_) loop_.cancel(fishTimer_);
+    if (tickTimer_) loop_.cancel(tickTimer_);
+}
+
+bool RoomService::listen() {
+    if (!server_.listen(config_.host, room_.port)) return false;
+    server_.setHeartbeat(std::chrono::milliseconds{config_.heartbeatMs});
+    fishTimer_ = loop_.every(std::chrono::milliseconds{std::max<uint32_t>(config_.fishIntervalMs, 50)},
+                             [this] { scheduleFish(); });
+    tickTimer_ = loop_.every(std::chrono::milliseconds{std::max<uint32_t>(config_.botFireMs, 50)},
+                             [this] { tickTables(); });
+    return true;
+}
+
+int64_t RoomService::nowMs() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(EventLoop::Clock::now().time_since_epoch())
+        .count();
+}
+
+size_t RoomService::seatedCount() const {
+    return static_cast<size_t>(
+        std::count_if(sessions_.begin(), sessions_.end(), [](const auto& e) { return e.second.table >= 0; }));
+}
+
+Connection* RoomService::connectionOf(uint32_t userId) {
+    auto it = byUser_.find(userId);
+    return it == byUser_.end() ? nullptr : server_.find(it->second);
+}
+
+RoomService::Session* RoomService::sessionOf(uint32_t userId) {
+    auto it = byUser_.find(userId);
+    if (it == byUser_.end()) return nullptr;
+    auto s = sessions_.find(it->second);
+    return s == sessions_.end() ? nullptr : &s->second;
+}
+
+void RoomService::onPacket(Connection& c, const Packet& packet) {
+    ByteReader r(packet.payload);
+    if (packet.main == wire::kMainGRLogon && packet.sub == wire::kSubGRLogonMobile) {
+        if (packet.payload.size() < kRoomLogonSize) {
+            c.send(wire::kMainGRLogon, wire::kSubGRLogonFailure, requestFailureRecord(2, "登录数据不完整"));
+            return;
+        }
+        onLogon(c, r);
+        return;
+    }
+    auto it = sessions_.find(c.id());
+    if (it == sessions_.end()) {
+        ServerLog::debug("%s: main %u sub %u before the room logon", server_.name().c_str(), packet.main,
+                         packet.sub);
+        return;
+    }
+    Session& s = it->second;
+    switch (packet.main) {
+        case wire::kMainGRUser:
+            return onUserMessage(c, s, packet.sub, r);
+        case wire::kMainGFFrame:
+            if (packet.sub == wire::kSubGFGameOption) onGameOption(c, s);
+            return;
+        case wire::kMainGFGame:
+            if (s.table >= 0) tables_[s.table]->onGameMessage(static_cast<uint16_t>(s.chair), packet.sub, r);
+            return;
+        default:
+            ServerLog::debug("%s: ignored main %u sub %u", server_.name().c_str(), packet.main, packet.sub);
+    }
+}
+
+bool RoomService::refuseLogon(Connection& c, const Account& account) {
+    const char* reason = nullptr;
+    if (room_.match) {
+        reason = "比赛房间暂未开放，敬请期待";
+    } else if (account.gold < room_.minScore) {
+        reason = "您的金币不足，无法进入该房间";
+    } else if (room_.maxScore > 0 && account.gold > room_.maxScore) {
+        reason = "您的金币超过该房间的上限，请选择更高级的房间";
+    }
+    if (!reason) return false;
+    c.send(wire::kMainGRLogon, wire::kSubGRLogonFailure, requestFailureRecord(3, reason));
+    return true;
+}
+
+void RoomService::onLogon(Connection& c, ByteReader& r) {
+    r.skip(11);
+    const uint32_t userId = r.u32();
+    const std::string digest = upperCase(r.ucs2(33));
+    std::optional<Account> account = accounts_.findById(userId);
+    if (!account || account->digest != digest) {
+        c.send(wire::kMainGRLogon, wire::kSubGRLogonFailure,
+               requestFailureRecord(1, "帐号或密码错误，请重新登录"));
+        return;
+    }
+    auto faults = config_.accountFaults.find(account->uin);
+    if (faults != config_.accountFaults.end()) c.setFaults(faults->second);
+    if (refuseLogon(c, *account)) return;
+    if (Connection* previous = connectionOf(userId); previous && previous != &c) {
+        previous->close("the same user logged on again");
+    }
+    sessions_[c.id()] = Session{userId};
+    byUser_[userId] = c.id();
+
+    ByteWriter rights;
+    rights.u32(0).u32(0);
+    c.send(wire::kMainGRLogon, wire::kSubGRLogonSuccess, rights.take());
+    sendRoomConfiguration(c);
+    if (room_.seatPending) {
+        SeatPlayer self{account->userId,
+                        account->gameId,
+                        account->nickname,
+                        account->faceId,
+                        account->gender,
+                        account->memberOrder,
+                        account->gold,
+                        account->experience,
+                        0,
+                        false};
+        c.send(wire::kMainGRUser, wire::kSubGRUserEnter,
+               userEnterRecord(self, kNoTable, kNoChair, kUserFree));
+        c.send(wire::kMainGRLogon, wire::kSubGRLogonFinish, {});
+        c.send(wire::kMainGRUser, wire::kSubGRUserWaitDistribute, {});
+        const Connection::Id id = c.id();
+        std::weak_ptr<bool> alive = alive_;
+        loop_.after(std::chrono::milliseconds{room_.seatDelayMs}, [this, alive, id] {
+            if (alive.lock()) seat(id);
+        });
+        return;
+    }
+    seat(c.id());
+}
+
+void RoomService::sendRoomConfiguration(Connection& c) {
+    c.send(wire::kMainGRConfig, wire::kSubGRConfigServer,
+           serverConfigRecord(room_.tables, kChairsPerTable, 1));
+    c.send(wire::kMainGRConfig, wire::kSubGRConfigFinish, {});
+    ByteWriter online;
+    online.u32(static_cast<uint32_t>(sessions_.size()));
+    c.send(wire::kMainGRStatus, wire::kSubGRStatusOnlineCount, online.take());
+}
+
+int RoomService::chooseTable(int except) const {
+    // Join players first so tables fill up; an empty table only when no other has a free chair.
+    int empty = -1;
+    for (const auto& table : tables_) {
+        if (table->id() == except || table->freeChair() < 0) continue;
+        if (table->humanCount() > 0) return table->id();
+        if (empty < 0) empty = table->id();
+    }
+    return empty;
+}
+
+void RoomService::seat(Connection::Id id) {
+    Connection* c = server_.find(id);
+    auto it = sessions_.find(id);
+    if (!c || it == sessions_.end()) return;
+    Session& s = it->second;
+    std::optional<Account> account = accounts_.findById(s.userId);
+    const int table = chooseTable(-1);
+    if (!account || table < 0) {
+        c->send(wire::kMainGRUser, wire::kSubGRUserRequestFailure,
+                requestFailureRecord(4, "房间已满，请稍后再试"));
+        c->closeAfterFlush();
+        return;
+    }
+    sitAt(s, *account, static_cast<uint16_t>(table));
+    if (!room_.seatPending) c->send(wire::kMainGRLogon, wire::kSubGRLogonFinish, {});
+    c->send(wire::kMainGRUser, wire::kSubGRUserStatus,
+            userStatusRecord(s.userId, static_cast<uint16_t>(s.table), static_cast<uint16_t>(s.chair),
+                             kUserPlaying));
+}
+
+void RoomService::sitAt(Session& s, const Account& account, uint16_t table) {
+    GameTable& t = *tables_[table];
+    const int chair = t.freeChair();
+    t.sit(static_cast<uint16_t>(chair),
+          SeatPlayer{account.userId, account.gameId, account.nickname, account.faceId, account.gender,
+                     account.memberOrder, account.gold, account.experience, 0, false});
+    s.table = table;
+    s.chair = chair;
+    fillBots(table);
+    if (Connection* c = connectionOf(s.userId)) sendTableUsers(*c, table);
+    announceArrival(table, static_cast<uint16_t>(chair));
+}
+
+void RoomService::sendTableUsers(Connection& c, uint16_t table) {
+    const auto& seats = tables_[table]->seats();
+    for (uint16_t chair = 0; chair < kChairsPerTable; ++chair) {
+        if (!seats[chair]) continue;
+        c.send(wire::kMainGRUser, wire::kSubGRUserEnter,
+               userEnterRecord(*seats[chair], table, chair, kUserPlaying));
+    }
+}
+
+void RoomService::announceArrival(uint16_t table, uint16_t chair) {
+    const auto& seats = tables_[table]->seats();
+    const SeatPlayer& newcomer = *seats[chair];
+    for (uint16_t other = 0; other < kChairsPerTable; ++other) {
+        if (other == chair || !seats[other] || seats[other]->bot) continue;
+        Connection* c = connectionOf(seats[other]->userId);
+        if (!c) continue;
+        c->send(wire::kMainGRUser, wire::kSubGRUserEnter,
+                userEnterRecord(newcomer, table, chair, kUserPlaying));
+        c->send(wire::kMainGRUser, wire::kSubGRUserStatus,
+                userStatusRecord(newcomer.userId, table, chair, kUserPlaying));
+    }
+}
+
+void RoomService::fillBots(uint16_t table) {
+    GameTable& t = *tables_[table];
+    while (t.botCount() < room_.bots && t.freeChair() >= 0) {
+        const int chair = t.freeChair();
+        SeatPlayer bot;
+        bot.userId =
+            kBotUserIdBase + uint32_t{room_.serverId} * 1000u + table * 4u + static_cast<uint32_t>(chair);
+        bot.gameId = bot.userId;
+        bot.nickname = "渔夫" + std::to_string(table * 4 + chair + 1);
+        bot.faceId = static_cast<uint16_t>(chair + 1);
+        bot.gold = kBotGold;
+        bot.bot = true;
+        t.sit(static_cast<uint16_t>(chair), bot);
+        announceArrival(table, static_cast<uint16_t>(chair));
+    }
+}
+
+void RoomService::removeBots(uint16_t table) {
+    GameTable& t = *tables_[table];
+    if (t.humanCount() > 0) return;
+    for (uint16_t chair = 0; chair < kChairsPerTable; ++chair) {
+        if (t.seats()[chair] && t.seats()[chair]->bot) t.leave(chair);
+    }
+}
+
+void RoomService::leaveTable(Session& s, uint8_t status) {
+    if (s.table < 0) return;
+    const auto table = static_cast<uint16_t>(s.table);
+    GameTable& t = *tables_[table];
+    std::optional<SeatPlayer> player = t.leave(static_cast<uint16_t>(s.chair));
+    if (player) accounts_.setGold(player->userId, player->gold);
+    for (uint16_t other = 0; other < kChairsPerTable; ++other) {
+        if (!t.seats()[other] || t.seats()[other]->bot) continue;
+        if (Connection* c = connectionOf(t.seats()[other]->userId)) {
+            c->send(wire::kMainGRUser, wire::kSubGRUserStatus,
+                    userStatusRecord(s.userId, kNoTable, kNoChair, status));
+        }
+    }
+    removeBots(table);
+    flushTaskProgress(s);
+    s.table = -1;
+    s.chair = -1;
+}
+
+void RoomService::onDisconnected(Connection& c) {
+    auto it = sessions_.find(c.id());
+    if (it == sessions_.end()) return;
+    leaveTable(it->second, kUserFree);
+    if (auto u = byUser_.find(it->second.userId); u != byUser_.end() && u->second == c.id()) byUser_.erase(u);
+    sessions_.erase(it);
+}
+
+bool RoomService::kick(uint32_t userId) {
+    Connection* c = connectionOf(userId);
+    if (!c) return false;
+    c->close("removed from the room");
+    return true;
+}
+
+void RoomService::onUserMessage(Connection& c, Session& s, uint16_t sub, ByteReader& r) {
+    using namespace wire;
+    switch (sub) {
+        case kSubGRUserStandUp: {
+            const uint16_t chair = static_cast<uint16_t>(s.chair < 0 ? kNoChair : s.chair);
+            const uint32_t userId = s.userId;
+            leaveTable(s, kUserFree);
+            c.send(kMainGRUser, kSubGRUserStatus, userStatusRecord(userId, kNoTable, chair, kUserFree));
+            c.closeAfterFlush();
+            return;
+        }
+        case kSubGRUserChairCutover:
+            return onChangeTable(c, s);
+        case kSubGRUserRequestChairInfo: {
+            const uint16_t table = r.u16();
+            const uint16_t chair = r.u16();
+            if (table >= tables_.size()) return;
+            const auto& seats = tables_[table]->seats();
+            for (uint16_t k = 0; k < kChairsPerTable; ++k) {
+                if (seats[k] && (chair == kNoChair || chair == k)) {
+                    c.send(kMainGRUser, kSubGRUserEnter, userEnterRecord(*seats[k], table, k, kUserPlaying));
+                }
+            }
+            return;
+        }
+        case kSubGRUserRequestInfo: {
+            const uint32_t userId = r.u32();
+            const Session* other = sessionOf(userId);
+            if (!other || other->table < 0) return;
+            const auto& seat = tables_[other->table]->seats()[other->chair];
+            if (seat) {
+                c.send(kMainGRUser, kSubGRUserEnter,
+                       userEnterRecord(*seat, static_cast<uint16_t>(other->table),
+                                       static_cast<uint16_t>(other->chair), kUserPlaying));
+            }
+            return;
+        }
+        case kSubGRUserUseProperty:
+            return onUseProperty(c, s, r);
+        case kSubGRUserClaimPrize:
+            c.send(kMainGRUser, kSubGRUserPrizeClaimFailed, {});
+            return;
+        case kSubGRUserQueryRoomTasks:
+            return onRoomTasks(c, s);
+        case kSubGRUserTakeRoomTaskAward:
+            return onTakeRoomTaskAward(c, s, r);
+        default:
+            ServerLog::debug("%s: ignored user sub %u", server_.name().c_str(), sub);
+    }
+}
+
+void RoomService::onGameOption(Connection& c, Session& s) {
+    if (s.table < 0) return;
+    GameTable& t = *tables_[s.table];
+    c.send(wire::kMainGFFrame, wire::kSubGFGameStatus, gameStatusRecord(kGameStatusPlaying));
+    c.send(wire::kMainGFFrame, wire::kSubGFGameScene, t.sceneRecord());
+    c.send(wire::kMainGFGame, wire::kSubSGameConfig, t.configRecord(c.faults().overCapacityCounts));
+    t.spawnFish(nowMs());
+}
+
+void RoomService::onChangeTable(Connection& c, Session& s) {
+    const int target = chooseTable(s.table);
+    std::optional<Account> account = accounts_.findById(s.userId);
+    if (target < 0 || !account) {
+        c.send(wire::kMainGRUser, wire::kSubGRUserRequestFailure,
+               requestFailureRecord(5, "没有空闲的座位，请稍后再试"));
+        return;
+    }
+    leaveTable(s, kUserFree);
+    account = accounts_.findById(s.userId);  // the gold just written back
+    const auto table = static_cast<uint16_t>(target);
+    GameTable& t = *tables_[table];
+    const int chair = t.freeChair();
+    t.sit(static_cast<uint16_t>(chair),
+          SeatPlayer{account->userId, account->gameId, account->nickname, account->faceId, account->gender,
+                     account->memberOrder, account->gold, account->experience, 0, false});
+    s.table = table;
+    s.chair = chair;
+    fillBots(table);
+    c.send(wire::kMainGRUser, wire::kSubGRUserStatus,
+           userStatusRecord(s.userId, table, static_cast<uint16_t>(chair), kUserPlaying));
+    sendTableUsers(c, table);
+    announceArrival(table, static_cast<uint16_t>(chair));
+    c.send(wire::kMainGFFrame, wire::kSubGFGameStatus, gameStatusRecord(kGameStatusPlaying));
+}
+
+void RoomService::onUseProperty(Connection& c, Session& s, ByteReader& r) {
+    const uint32_t userId = r.u32();
+    const uint32_t propertyId = r.u32();
+    if (r.shortRead() || userId != s.userId) return;
+    auto items = accounts_.backpack(userId);
+    const uint32_t count = items[propertyId];
+    ByteWriter w;
+    if (count == 0) {
+        w.u32(userId).u32(propertyId).u32(0);
+        c.send(wire::kMainGRUser, wire::kSubGRUserPropertyUseFailed, w.take());
+        return;
+    }
+    accounts_.setPropertyCount(userId, propertyId, count - 1);
+    w.u32(userId).u32(propertyId).u32(count - 1);
+    c.send(wire::kMainGRUser, wire::kSubGRUserPropertyUsed, w.take());
+}
+
+void RoomService::onRoomTasks(Connection& c, Session& s) {
+    flushTaskProgress(s);
+    c.send(wire::kMainGRUser, wire::kSubGRUserRoomTaskStatus,
+           taskStatusRecords(tasks_, accounts_.taskStatus(s.userId), room_.serverId));
+}
+
+void RoomService::onTakeRoomTaskAward(Connection& c, Session& s, ByteReader& r) {
+    r.u32();
+    const uint32_t taskId = r.u32();
+    const int32_t serverId = r.i32();
+    flushTaskProgress(s);
+    const auto rows = accounts_.taskStatus(s.userId);
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const TaskStatusRow& t) {
+        return t.taskId == taskId && t.serverId == serverId;
+    });
+    const auto task = std::find_if(tasks_.begin(), tasks_.end(), [&](const TaskInfo& t) {
+        return t.taskId == taskId && t.serverId == serverId;
+    });
+    if (row == rows.end() || task == tasks_.end() || !row->finished || row->awarded) {
+        c.send(wire::kMainGRUser, wire::kSubGRUserRequestFailure, requestFailureRecord(6, "任务尚未完成"));
+        return;
+    }
+    TaskStatusRow done = *row;
+    done.awarded = true;
+    accounts_.setTaskStatus(s.userId, done);
+    if (s.table >= 0) {
+        tables_[s.table]->creditGold(static_cast<uint16_t>(s.chair), task->awardGold);
+    } else {
+        if (auto account = accounts_.findById(s.userId))
+            accounts_.setGold(s.userId, account->gold + task->awardGold);
+    }
+    ByteWriter w;
+    w.u32(s.userId).u32(taskId).i32(serverId).i64(task->awardGold);
+    c.send(wire::kMainGRUser, wire::kSubGRUserRoomTaskAwardTaken, w.take());
+}
+
+void RoomService::flushTaskProgress(Session& s) {
+    if (s.shots == 0 && s.catches == 0) return;
+    std::vector<TaskInfo> all = taskCatalogue({room_.serverId});
+    const auto rows = accounts_.taskStatus(s.userId);
+    for (const TaskInfo& t : all) {
+        const uint32_t add = t.goal == TaskGoal::Shots     ? s.shots
+                             : t.goal == TaskGoal::Catches ? s.catches
+                                                           : 0;
+        if (add == 0) continue;
+        TaskStatusRow row{t.taskId, t.serverId, 0, false, false};
+        for (const auto& existing : rows) {
+            if (existing.taskId == t.taskId && existing.serverId == t.serverId) row = existing;
+        }
+        if (row.finished) continue;
+        row.progress = std::min(row.progress + add, t.target);
+        row.finished = row.progress >= t.target;
+        accounts_.setTaskStatus(s.userId, row);
+    }
+    s.shots = 0;
+    s.catches = 0;
+}
+
+void RoomService::deliver(uint16_t table, uint16_t chair, uint16_t sub, const std::vector<uint8_t>& record) {
+    const auto& seat = tables_[table]->seats()[chair];
+    if (!seat || seat->bot) return;
+    if (Connection* c = connectionOf(seat->userId)) c->send(wire::kMainGFGame, sub, record);
+}
+
+void RoomService::goldChanged(const SeatPlayer& player) {
+    accounts_.setGold(player.userId, player.gold);
+}
+
+void RoomService::shotCharged(const SeatPlayer& player) {
+    if (Session* s = sessionOf(player.userId)) ++s->shots;
+}
+
+void RoomService::fishCaught(const SeatPlayer& player) {
+    if (Session* s = sessionOf(player.userId)) ++s->catches;
+}
+
+void RoomService::scheduleFish() {
+    const int64_t now = nowMs();
+    for (auto& table : tables_) {
+        if (table->humanCount() > 0) table->spawnFish(now);
+    }
+}
+
+void RoomService::tickTables() {
+    const int64_t now = nowMs();
+    for (auto& table : tables_) {
+        if (table->humanCount() > 0) table->tick(now, room_.bots > 0);
+    }
+}
+
+}  // namespace fishserver

@@ -1,0 +1,194 @@
+#include "server/ServerConfig.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace fishserver {
+
+namespace {
+
+using Value = rapidjson::Value;
+
+std::vector<int32_t> multiplesTimes(int32_t factor) {
+    std::vector<int32_t> out;
+    for (int32_t m : {1, 2, 5, 10, 20, 30, 50, 70, 90, 100}) out.push_back(m * factor);
+    return out;
+}
+
+RoomConfig room(const char* name, uint16_t serverId, int64_t minScore, int64_t maxScore, int32_t factor) {
+    RoomConfig r;
+    r.name = name;
+    r.serverId = serverId;
+    r.minScore = minScore;
+    r.maxScore = maxScore;
+    r.cannonMultiples = multiplesTimes(factor);
+    return r;
+}
+
+// Small typed readers: a key that is absent keeps the default; a key of the wrong type is an error.
+class Reader {
+public:
+    explicit Reader(std::string& error) : error_(error) {}
+
+    template <typename T>
+    void integer(const Value& obj, const char* key, T& out) {
+        if (!obj.HasMember(key)) return;
+        const Value& v = obj[key];
+        if (!v.IsInt64()) return fail(key, "an integer");
+        out = static_cast<T>(v.GetInt64());
+    }
+    void boolean(const Value& obj, const char* key, bool& out) {
+        if (!obj.HasMember(key)) return;
+        if (!obj[key].IsBool()) return fail(key, "true or false");
+        out = obj[key].GetBool();
+    }
+    void real(const Value& obj, const char* key, double& out) {
+        if (!obj.HasMember(key)) return;
+        if (!obj[key].IsNumber()) return fail(key, "a number");
+        out = obj[key].GetDouble();
+    }
+    void text(const Value& obj, const char* key, std::string& out) {
+        if (!obj.HasMember(key)) return;
+        if (!obj[key].IsString()) return fail(key, "a string");
+        out = obj[key].GetString();
+    }
+    void fail(const char* key, const char* expected) {
+        if (error_.empty()) error_ = std::string("\"") + key + "\" must be " + expected;
+    }
+    bool ok() const { return error_.empty(); }
+
+private:
+    std::string& error_;
+};
+
+void readFaults(Reader& r, const Value& obj, FaultKnobs& f) {
+    if (!obj.IsObject()) return r.fail("faults", "an object");
+    r.boolean(obj, "silent", f.silent);
+    r.integer(obj, "closeAfterPackets", f.closeAfterPackets);
+    r.integer(obj, "closeMidPacket", f.closeMidPacket);
+    r.integer(obj, "badCheckCodeAt", f.badCheckCodeAt);
+    r.integer(obj, "shortRecordAt", f.shortRecordAt);
+    r.boolean(obj, "overCapacityCounts", f.overCapacityCounts);
+    r.integer(obj, "delayMs", f.delayMs);
+}
+
+void readRoom(Reader& r, const Value& obj, RoomConfig& room) {
+    if (!obj.IsObject()) return r.fail("rooms", "an array of objects");
+    r.text(obj, "name", room.name);
+    r.integer(obj, "serverId", room.serverId);
+    r.integer(obj, "port", room.port);
+    r.boolean(obj, "match", room.match);
+    r.integer(obj, "minScore", room.minScore);
+    r.integer(obj, "maxScore", room.maxScore);
+    r.integer(obj, "tables", room.tables);
+    r.boolean(obj, "seatPending", room.seatPending);
+    r.integer(obj, "seatDelayMs", room.seatDelayMs);
+    r.integer(obj, "bots", room.bots);
+    if (obj.HasMember("cannonMultiples")) {
+        const Value& list = obj["cannonMultiples"];
+        if (!list.IsArray() || list.Size() == 0 || list.Size() > 10) {
+            return r.fail("cannonMultiples", "an array of 1 to 10 integers");
+        }
+        room.cannonMultiples.clear();
+        for (const Value& m : list.GetArray()) {
+            if (!m.IsInt() || m.GetInt() <= 0) return r.fail("cannonMultiples", "positive integers");
+            room.cannonMultiples.push_back(m.GetInt());
+        }
+    }
+    if (obj.HasMember("faults")) readFaults(r, obj["faults"], room.faults);
+    if (room.tables == 0) r.fail("tables", "at least 1");
+}
+
+void readTop(Reader& r, const Value& doc, ServerConfig& c) {
+    r.text(doc, "host", c.host);
+    r.integer(doc, "loginPort", c.loginPort);
+    r.text(doc, "database", c.database);
+    r.text(doc, "traceFile", c.traceFile);
+    std::string level;
+    r.text(doc, "logLevel", level);
+    if (!level.empty() && !parseLogLevel(level, c.logLevel))
+        r.fail("logLevel", "debug, info, warning or error");
+    r.boolean(doc, "dumpPackets", c.dumpPackets);
+    r.integer(doc, "heartbeatMs", c.heartbeatMs);
+    r.integer(doc, "maxConnections", c.maxConnections);
+    r.integer(doc, "gameKindId", c.gameKindId);
+    r.integer(doc, "matchKindId", c.matchKindId);
+    r.integer(doc, "startGold", c.startGold);
+    r.integer(doc, "checkInGold", c.checkInGold);
+    r.real(doc, "returnRatio", c.returnRatio);
+    r.integer(doc, "seed", c.seed);
+    r.integer(doc, "fishIntervalMs", c.fishIntervalMs);
+    r.integer(doc, "fishPerBatch", c.fishPerBatch);
+    r.integer(doc, "botFireMs", c.botFireMs);
+    if (doc.HasMember("loginFaults")) readFaults(r, doc["loginFaults"], c.loginFaults);
+    if (c.returnRatio <= 0 || c.returnRatio > 10) r.fail("returnRatio", "above 0 and at most 10");
+}
+
+}  // namespace
+
+ServerConfig defaultConfig() {
+    ServerConfig c;
+#ifdef FISH_TRACE_DATA
+    c.traceFile = FISH_TRACE_DATA;
+#endif
+    c.rooms.push_back(room("百炮房", 101, 0, 2000000, 1));
+    c.rooms.push_back(room("千炮房", 102, 100000, 50000000, 10));
+    c.rooms.push_back(room("万炮房", 103, 1000000, 0, 100));
+    RoomConfig match = room("初级比赛房", 201, 0, 0, 1);
+    match.match = true;
+    c.rooms.push_back(match);
+    return c;
+}
+
+bool parseConfig(std::string_view json, ServerConfig& config, std::string& error) {
+    rapidjson::Document doc;
+    doc.Parse(json.data(), json.size());
+    if (doc.HasParseError()) {
+        error = std::string("JSON error at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
+                rapidjson::GetParseError_En(doc.GetParseError());
+        return false;
+    }
+    if (!doc.IsObject()) {
+        error = "the configuration must be a JSON object";
+        return false;
+    }
+    error.clear();
+    Reader r(error);
+    readTop(r, doc, config);
+    if (doc.HasMember("rooms")) {
+        if (!doc["rooms"].IsArray()) {
+            r.fail("rooms", "an array");
+        } else {
+            config.rooms.clear();
+            for (const Value& item : doc["rooms"].GetArray()) {
+                RoomConfig rc = room("", static_cast<uint16_t>(101 + config.rooms.size()), 0, 0, 1);
+                readRoom(r, item, rc);
+                config.rooms.push_back(rc);
+            }
+        }
+    }
+    if (doc.HasMember("accountFaults")) {
+        const Value& faults = doc["accountFaults"];
+        if (!faults.IsObject()) r.fail("accountFaults", "an object keyed by user uin");
+        for (auto it = faults.MemberBegin(); faults.IsObject() && it != faults.MemberEnd(); ++it) {
+            readFaults(r, it->value, config.accountFaults[it->name.GetString()]);
+        }
+    }
+    return r.ok();
+}
+
+bool loadConfigFile(const std::string& path, ServerConfig& config, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parseConfig(text.str(), config, error);
+}
+
+}  // namespace fishserver

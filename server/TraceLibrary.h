@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fishserver {
+
+// The path numbers and lengths of "TraceData.dat", the library the clients load.
+// The server schedules fish by path number and retires a fish once its first
+// path has run out (one point per frame at 60 frames per second).
+//
+// Numbering (made by tools/make_trace_data.py): first paths below 1000 —
+// 0..39 lines, 40..79 arcs, 80..119 waves, 120..159 loops, 160..179 slow drifts
+// that carry a second path; second paths (cyclic displacements) from 1000.
+class TraceLibrary {
+public:
+    static constexpr int32_t kFirstSecondPath = 1000;
+    static constexpr int32_t kFirstDrift = 160;
+    static constexpr int32_t kLastDrift = 179;
+
+    // Reads the file; records that run past its end are ignored and a repeated
+    // number keeps its first record, as the client does.
+    bool load(const std::string& path);
+    bool loadBytes(const std::vector<uint8_t>& bytes);
+
+    size_t pathCount() const { return lengths_.size(); }
+    int32_t length(int32_t path) const;  // 0 when missing
+    const std::vector<int32_t>& crossingPaths() const { return crossing_; }
+    const std::vector<int32_t>& driftPaths() const { return drift_; }
+    const std::vector<int32_t>& secondPaths() const { return second_; }
+
+private:
+    std::map<int32_t, int32_t> lengths_;
+    std::vector<int32_t> crossing_;
+    std::vector<int32_t> drift_;
+    std::vector<int32_t> second_;
+};
+
+}  // namespace fishserver
