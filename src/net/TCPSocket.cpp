@@ -1,0 +1,339 @@
+#include "net/TCPSocket.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <sys/socket.h>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
+#include "net/BackgroundSource.h"
+#include "net/ODSocket.h"
+#include "net/PacketCutter.h"
+#include "net/PacketScrambler.h"
+#include "net/XData.h"
+
+namespace {
+
+constexpr const char* kLogTag = "NorvoFishTag";
+constexpr const char* kDrainKey = "socketUpdate";
+
+}  // namespace
+
+// Everything the connect and receive threads touch. The threads keep it alive
+// through a shared_ptr; the connection object itself is only used on the main thread.
+struct CTCPSocket::Shared {
+    std::atomic<bool> connected{false};
+    std::atomic<bool> recvEnded{false};
+    std::atomic<int64_t> lastActivity{0};  // seconds since the epoch
+    std::atomic<int32_t> recvType{kDataTypeLogon};
+    std::atomic<bool> clearBuffer{false};  // asks the receive thread to empty its buffer
+
+    // The descriptor. While the receive thread runs, only it closes the descriptor
+    // (others shut it down), so the number it reads from never changes under it.
+    std::mutex fdMutex;
+    ODSocket socket;
+    bool receiving = false;
+    bool abandoned = false;  // the connection object is gone
+
+    mutable std::mutex queueMutex;
+    std::deque<std::unique_ptr<CXData>> queue;
+
+    std::mutex backgroundMutex;
+    net::BackgroundSource* background = nullptr;
+
+    net::PacketCutter cutter;     // receive thread only
+    CTCPSocket* owner = nullptr;  // main thread only
+
+    bool inBackground() {
+        std::lock_guard lock(backgroundMutex);
+        return background != nullptr && background->getInBgFlg();
+    }
+    bool backgroundTooLong() {
+        std::lock_guard lock(backgroundMutex);
+        return background != nullptr && background->ReachBgTimeMax();
+    }
+    // The same seconds as ZvSystemSecond: the engine's injectable clock.
+    bool idleTooLong() const { return eng::Clock::nowSeconds() - lastActivity.load() > kIdleSeconds; }
+    void touch() { lastActivity = eng::Clock::nowSeconds(); }
+
+    bool hasDescriptor() {
+        std::lock_guard lock(fdMutex);
+        return socket != -1;
+    }
+    void clearQueue() {
+        std::lock_guard lock(queueMutex);
+        queue.clear();
+    }
+
+    bool recvStep();
+    void queuePacket(const uint8_t* packet, size_t size);
+    void receiveLoop();
+    void closeFromReceiver();
+};
+
+void CTCPSocket::Shared::queuePacket(const uint8_t* packet, size_t size) {
+    if (inBackground()) return;  // read, counted for activity, dropped
+    auto item = std::make_unique<CXData>(packet, static_cast<uint16_t>(size),
+                                         static_cast<_DataType>(recvType.load()));
+    std::lock_guard lock(queueMutex);
+    queue.push_back(std::move(item));
+}
+
+bool CTCPSocket::Shared::recvStep() {
+    if (clearBuffer.exchange(false)) cutter.clear();
+    // A full buffer means its front packet can never be cut: that ends the connection.
+    const int received = cutter.freeSize() == 0 ? 0 : socket.Recv(cutter.freeSpace(), cutter.freeSize());
+    if (received == 0 || !connected) {
+        connected = false;
+        return false;
+    }
+    if (idleTooLong() || backgroundTooLong()) {
+        connected = false;
+        return false;
+    }
+    if (received < 0) {
+        const int error = ODSocket::GetError();
+        if (error == EINTR || error == EAGAIN || error == EWOULDBLOCK) return true;
+        connected = false;
+        return false;
+    }
+    cutter.commit(static_cast<size_t>(received));
+    touch();
+    cutter.cut([this](const uint8_t* packet, size_t size) { queuePacket(packet, size); });
+    return true;
+}
+
+void CTCPSocket::Shared::closeFromReceiver() {
+    std::lock_guard lock(fdMutex);
+    socket.Close();
+    receiving = false;
+    cutter.clear();
+}
+
+void CTCPSocket::Shared::receiveLoop() {
+    eng::Log::write(eng::LogLevel::Error, kLogTag, "socket->retain()");
+    cutter.clear();
+    while (connected && recvStep()) std::this_thread::sleep_for(std::chrono::microseconds(16));
+    recvEnded = true;
+    closeFromReceiver();
+}
+
+// Never touches the engine except through the scheduler's thread-safe main-thread tasks.
+void CTCPSocket::connectThread(std::shared_ptr<Shared> shared, eng::Scheduler* scheduler, std::string host,
+                               uint16_t port) {
+    ODSocket socket;
+    bool ok = socket.Create(AF_INET, SOCK_STREAM, 0) && socket.Connect(host, port);
+    if (!ok) socket.Close();
+    {
+        std::lock_guard lock(shared->fdMutex);
+        if (ok && shared->abandoned) {
+            socket.Close();
+            ok = false;
+        }
+        if (ok) {
+            shared->socket = socket;
+            shared->receiving = true;
+            shared->touch();
+            shared->connected = true;
+        }
+    }
+    if (ok) std::thread([shared] { shared->receiveLoop(); }).detach();
+    scheduler->performFunctionInMainThread([shared, ok] {
+        if (shared->owner != nullptr) shared->owner->onConnectFinished(ok);
+    });
+}
+
+CTCPSocket* CTCPSocket::create() {
+    auto* socket = new CTCPSocket();
+    socket->autorelease();
+    return socket;
+}
+
+CTCPSocket::CTCPSocket() : shared_(std::make_shared<Shared>()) {
+    shared_->owner = this;
+    initValue();
+}
+
+void CTCPSocket::initValue() {
+    delegate_.reset();
+    shared_->recvType = kDataTypeLogon;
+    shared_->connected = false;
+    shared_->recvEnded = false;
+    shared_->clearBuffer = true;
+    shared_->lastActivity = 0;
+}
+
+CTCPSocket::~CTCPSocket() {
+    shared_->owner = nullptr;
+    shared_->connected = false;
+    setBackgroundSource(nullptr);
+    if (eng::Director::hasInstance())
+        eng::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+    {
+        std::lock_guard lock(shared_->fdMutex);
+        shared_->abandoned = true;
+        if (shared_->receiving) {
+            shared_->socket.Shutdown();
+        } else {
+            shared_->socket.Close();
+        }
+    }
+    shared_->clearQueue();
+}
+
+void CTCPSocket::setSocketTarget(TCPSocketDelegate* delegate) {
+    if (delegate != nullptr) shared_->clearBuffer = true;
+    delegate_.reset(delegate);
+}
+
+void CTCPSocket::setBackgroundSource(net::BackgroundSource* source) {
+    std::lock_guard lock(shared_->backgroundMutex);
+    shared_->background = source;
+}
+
+bool CTCPSocket::socketConnect(const std::string& host, uint16_t port) {
+    host_ = host;
+    port_ = port;
+    shared_->touch();
+    scheduler_ = eng::Director::getInstance()->getScheduler();
+    std::thread(connectThread, shared_, scheduler_, host, port).detach();
+    return true;
+}
+
+void CTCPSocket::onConnectFinished(bool connected) {
+    if (connected) {
+        scheduler_->schedule(
+            this, kDrainKey, [this](float dt) { socketUpdate(dt); }, kDrainInterval);
+    }
+    socketNotify(0);
+}
+
+void CTCPSocket::socketNotify(float) {
+    if (!delegate_) return;
+    eng::RefPtr<CTCPSocket> self(this);  // the delegate may drop the connection
+    eng::RefPtr<TCPSocketDelegate> delegate = delegate_;
+    delegate->SocketDelegateWithConnectNotfiy(getConnect());
+}
+
+bool CTCPSocket::socketSend(uint8_t* bytes, size_t length, bool scrambled) {
+    if (bytes == nullptr || length < net::kPacketHeaderSize || length > net::kPacketBufferSize) {
+        eng::Log::write(eng::LogLevel::Error, kLogTag,
+                        "socketSend: packet of " + std::to_string(length) + " bytes refused");
+        return false;
+    }
+    if (!scrambled) mappedBuffer(bytes, length);
+    if (getConnect()) {
+        std::lock_guard lock(shared_->fdMutex);
+        if (shared_->socket != -1) shared_->socket.Send(bytes, length);  // errors end it on the receive side
+        return true;
+    }
+    auto item = std::make_unique<CXData>(bytes, static_cast<uint16_t>(length), kDataTypeSendWait);
+    std::lock_guard lock(shared_->queueMutex);
+    shared_->queue.push_back(std::move(item));
+    return true;
+}
+
+void CTCPSocket::socketClose() {
+    std::lock_guard lock(shared_->fdMutex);
+    if (shared_->socket == -1) return;
+    shared_->connected = false;
+    if (shared_->receiving) {
+        shared_->socket.Shutdown();  // the receive thread wakes up and closes it
+    } else {
+        shared_->socket.Close();
+    }
+    shared_->clearBuffer = true;
+}
+
+void CTCPSocket::socketCloseThread() {
+    shared_->connected = false;
+}
+
+bool CTCPSocket::getConnect() const {
+    return shared_->connected;
+}
+
+void CTCPSocket::setRecvEnded(bool ended) {
+    shared_->recvEnded = ended;
+}
+
+bool CTCPSocket::getRecvEnded() const {
+    return shared_->recvEnded;
+}
+
+void CTCPSocket::setRecvDataType(_DataType type) {
+    shared_->recvType = type;
+}
+
+_DataType CTCPSocket::getRecvDataType() const {
+    return static_cast<_DataType>(shared_->recvType.load());
+}
+
+size_t CTCPSocket::queuedCount() const {
+    std::lock_guard lock(shared_->queueMutex);
+    return shared_->queue.size();
+}
+
+void CTCPSocket::mappedBuffer(uint8_t* bytes, size_t size) {
+    net::scramblePacket(bytes, size);
+}
+
+bool CTCPSocket::unMappedBuffer(uint8_t* bytes, size_t size) {
+    return net::unscramblePacket(bytes, size);
+}
+
+void CTCPSocket::socketFrameOver(float) {
+    if (scheduler_ != nullptr) scheduler_->unscheduleAllForTarget(this);
+}
+
+void CTCPSocket::socketUpdate(float) {
+    eng::RefPtr<CTCPSocket> self(this);  // a delegate may release the connection during a call
+    if (getConnect() && shared_->idleTooLong()) {
+        shared_->recvEnded = true;
+        socketCloseThread();
+    }
+    if (!getConnect()) {
+        if (!shared_->hasDescriptor()) {
+            socketFrameOver(0);
+            if (!closeReported_ && delegate_) {
+                closeReported_ = true;
+                eng::RefPtr<TCPSocketDelegate> delegate = delegate_;
+                delegate->SocketDelegateWithCloseNotify();
+            }
+            return;
+        }
+        if (shared_->recvEnded || queuedCount() == 0) {
+            socketClose();
+            return;
+        }
+    }
+    deliverOne();
+}
+
+// Takes the first queued item; it leaves the queue before the delegate sees it, so
+// the delegate may send or close (and empty the queue) during the call.
+bool CTCPSocket::deliverOne() {
+    if (!delegate_) return false;
+    std::unique_ptr<CXData> item;
+    {
+        std::lock_guard lock(shared_->queueMutex);
+        if (shared_->queue.empty()) return false;
+        if (shared_->queue.front()->getType() == kDataTypeSendWait && !getConnect()) return false;
+        item = std::move(shared_->queue.front());
+        shared_->queue.pop_front();
+    }
+    if (item->getType() == kDataTypeSendWait) {
+        socketSend(item->getData(), item->getLength(), true);
+    } else {
+        eng::RefPtr<TCPSocketDelegate> delegate = delegate_;
+        delegate->SocketDelegateWithRecvData(item.get());
+    }
+    return true;
+}

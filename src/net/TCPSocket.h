@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "net/DataType.h"
+#include "net/TCPSocketDelegate.h"
+
+namespace eng {
+class Scheduler;
+}
+namespace net {
+class BackgroundSource;
+}
+
+// One TCP connection to one server, with its own connect and receive threads.
+// Received packets are cut, unscrambled and checked on the receive thread and
+// queued; a per-frame drain on the main thread hands one queued item per frame to
+// the delegate. Packets written before the connection is up wait in the same
+// queue. The threads never touch engine objects: they share only the connection's
+// inner state, and the connect report and the start of the drain reach the main
+// thread through the scheduler's main-thread tasks. Releasing the last reference
+// ends the connection: its threads finish on their own and nothing more is reported.
+// A connection object is used for one connect only.
+class CTCPSocket : public eng::Ref {
+public:
+    static constexpr float kDrainInterval = 1.0f / 60;
+    static constexpr int kIdleSeconds = 59;  // more than this without received bytes ends the connection
+
+    static CTCPSocket* create();
+    ~CTCPSocket() override;
+
+    // With a delegate: empties the receive buffer and retains it; null releases it.
+    void setSocketTarget(TCPSocketDelegate* delegate);
+    TCPSocketDelegate* getSocketTarget() const { return delegate_.get(); }
+    // Who tells the receive thread about the background state; none means foreground.
+    // After setBackgroundSource returns, the previous source is no longer called.
+    void setBackgroundSource(net::BackgroundSource* source);
+
+    // Starts the connect thread and returns true at once; the result is reported
+    // through SocketDelegateWithConnectNotfiy. An empty or unresolvable host fails
+    // like a refused connect.
+    bool socketConnect(const std::string& host, uint16_t port);
+    // bytes hold a whole packet with its header (8 to 16384 bytes). Scrambles it in
+    // place unless already scrambled; writes it at once when connected, else queues
+    // a copy that goes out from the drain once connected. False (and a log line)
+    // only for a length outside that range.
+    bool socketSend(uint8_t* bytes, size_t length, bool scrambled = false);
+    // Shuts the socket down and empties the receive buffer; the descriptor is
+    // closed here, or by the receive thread when it is still running.
+    void socketClose();
+    // Clears the connected flag: the receive thread stops at its next turn.
+    void socketCloseThread();
+    bool getConnect() const;
+
+    // Set: queued received packets are dropped instead of delivered when the
+    // connection is closing.
+    void setRecvEnded(bool ended);
+    bool getRecvEnded() const;
+    // The type given to every received packet (kDataTypeLogon after creation).
+    void setRecvDataType(_DataType type);
+    _DataType getRecvDataType() const;
+    const std::string& getHost() const { return host_; }
+    uint16_t getPort() const { return port_; }
+    // Items waiting in the queue (received and outbound).
+    size_t queuedCount() const;
+
+    static void mappedBuffer(uint8_t* bytes, size_t size);
+    static bool unMappedBuffer(uint8_t* bytes, size_t size);
+
+    // Main-thread callbacks.
+    void socketUpdate(float dt);
+    void socketNotify(float dt);
+    void socketFrameOver(float dt);
+
+    struct Shared;  // the state the threads share; defined in the .cpp
+
+private:
+    CTCPSocket();
+    static void connectThread(std::shared_ptr<Shared> shared, eng::Scheduler* scheduler, std::string host,
+                              uint16_t port);
+    void initValue();
+    void onConnectFinished(bool connected);
+    bool deliverOne();
+
+    std::shared_ptr<Shared> shared_;
+    eng::RefPtr<TCPSocketDelegate> delegate_;
+    eng::Scheduler* scheduler_ = nullptr;
+    std::string host_;
+    uint16_t port_ = 0;
+    bool closeReported_ = false;
+};
