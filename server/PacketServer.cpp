@@ -70,15 +70,20 @@ void PacketServer::acceptPending() {
         }
         const int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        const Connection::Id id = nextId_++;
-        auto connection = std::make_unique<Connection>(loop_, fd, id, *this, name_);
-        connection->setFaults(defaultFaults_);
-        connection->setDumpPackets(dumpPackets_);
-        if (!connection->start()) continue;
-        ++counters_.accepted;
-        ServerLog::debug("%s: connection %llu accepted", name_.c_str(), static_cast<unsigned long long>(id));
-        connections_[id] = std::move(connection);
+        adopt(fd);
     }
+}
+
+Connection::Id PacketServer::adopt(int fd) {
+    const Connection::Id id = nextId_++;
+    auto connection = std::make_unique<Connection>(loop_, fd, id, *this, name_);
+    connection->setFaults(defaultFaults_);
+    connection->setDumpPackets(dumpPackets_);
+    if (!connection->start()) return 0;
+    ++counters_.accepted;
+    ServerLog::debug("%s: connection %llu accepted", name_.c_str(), static_cast<unsigned long long>(id));
+    connections_[id] = std::move(connection);
+    return id;
 }
 
 void PacketServer::sendChecks() {

@@ -46,6 +46,8 @@ public:
     void setDumpPackets(bool dump) { dumpPackets_ = dump; }
     void setMaxConnections(size_t max) { maxConnections_ = max; }
 
+    // Serves an already connected socket as if it had been accepted (0 when refused).
+    Connection::Id adopt(int fd);
     Connection* find(Connection::Id id);
     size_t connectionCount() const { return connections_.size(); }
     const Counters& counters() const { return counters_; }

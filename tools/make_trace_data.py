@@ -107,8 +107,13 @@ def arc_path(i):
     mx, my = (p[0] + q[0]) / 2, (p[1] + q[1]) / 2
     dx, dy = q[0] - p[0], q[1] - p[1]
     length = math.hypot(dx, dy)
-    bow = (0.2 + 0.05 * (i % 5)) * length * (1 if i % 2 == 0 else -1)
-    cx, cy = mx - dy / length * bow, my + dx / length * bow
+    bow = (0.2 + 0.05 * (i % 5)) * length
+    side = 1 if i % 2 == 0 else -1
+    if i % 5 == 4:
+        # Corner crossings bow towards the middle of the field, never out of it.
+        inward = (WIDTH / 2 - mx) * -dy + (HEIGHT / 2 - my) * dx
+        side = 1 if inward > 0 else -1
+    cx, cy = mx - dy / length * bow * side, my + dx / length * bow * side
     curve = []
     for k in range(801):
         t = k / 800
