@@ -71,6 +71,7 @@ void Director::runWithScene(Scene* scene) {
     sceneStack_.emplace_back(scene);
     nextScene_ = scene;
     cleanupOldScene_ = true;
+    animating_ = true;
     applyNextScene();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/director/Scheduler.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace eng {
 namespace {
@@ -12,43 +13,58 @@ constexpr double kTimeEpsilon = 1e-5;
 }  // namespace
 
 struct Scheduler::Timer {
+    struct Settings {
+        Callback callback;
+        double interval = 0;
+        double delay = 0;
+        unsigned repeat = kRepeatForever;
+    };
+
     void* target = nullptr;
     std::string key;
-    Callback callback;
-    Callback replacement;  // set when rescheduled while firing
-    double interval = 0;
-    double delay = 0;
+    Settings settings;
+    std::optional<Settings> replacement;  // rescheduled while firing
     double elapsed = 0;
-    unsigned repeat = kRepeatForever;
     unsigned timesExecuted = 0;
     bool useDelay = false;
     bool removed = false;
     bool firing = false;
 
+    void start(Settings s) {
+        settings = std::move(s);
+        elapsed = 0;
+        timesExecuted = 0;
+        useDelay = settings.delay > 0;
+    }
+
     // Returns whether the timer has run its course.
     bool advance(float dt) {
         elapsed += dt;
         if (useDelay) {
-            if (elapsed + kTimeEpsilon < delay) return false;
+            if (elapsed + kTimeEpsilon < settings.delay) return false;
             float passed = static_cast<float>(elapsed);
-            elapsed -= delay;
+            elapsed -= settings.delay;
             useDelay = false;
             fire(passed);
         } else {
-            if (elapsed + kTimeEpsilon < interval) return false;
+            if (elapsed + kTimeEpsilon < settings.interval) return false;
             float passed = static_cast<float>(elapsed);
             elapsed = 0;
             fire(passed);
         }
-        return repeat != kRepeatForever && timesExecuted > repeat;
+        if (replacement) {
+            start(std::move(*replacement));
+            replacement.reset();
+            return false;
+        }
+        return settings.repeat != kRepeatForever && timesExecuted > settings.repeat;
     }
 
     void fire(float passed) {
         ++timesExecuted;
         firing = true;
-        callback(passed);
+        settings.callback(passed);
         firing = false;
-        if (replacement) callback = std::move(replacement), replacement = nullptr;
     }
 };
 
@@ -89,23 +105,20 @@ Scheduler::Timer* Scheduler::findTimer(const std::string& key, void* target) con
 void Scheduler::schedule(void* target, const std::string& key, Callback callback, float interval,
                          unsigned repeat, float delay, bool paused) {
     if (!callback) return;
+    Timer::Settings settings{std::move(callback), std::max(0.0f, interval), std::max(0.0f, delay), repeat};
     if (Timer* existing = findTimer(key, target)) {
-        existing->interval = std::max(0.0f, interval);
+        // A callback that reschedules itself must not destroy the function it runs in.
         if (existing->firing) {
-            existing->replacement = std::move(callback);
+            existing->replacement = std::move(settings);
         } else {
-            existing->callback = std::move(callback);
+            existing->start(std::move(settings));
         }
         return;
     }
     auto timer = std::make_shared<Timer>();
     timer->target = target;
     timer->key = key;
-    timer->callback = std::move(callback);
-    timer->interval = std::max(0.0f, interval);
-    timer->delay = std::max(0.0f, delay);
-    timer->useDelay = delay > 0;
-    timer->repeat = repeat;
+    timer->start(std::move(settings));
     addEntryFor(target, paused);
     timers_.push_back(std::move(timer));
 }
@@ -170,7 +183,8 @@ void Scheduler::unscheduleUpdate(void* target) {
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
-    ++updating_;  // keep the lists stable while marking
+    if (targets_.find(target) == targets_.end()) return;  // the common case for nodes going away
+    ++updating_;                                          // keep the lists stable while marking
     for (const auto& timer : timers_) {
         if (timer->target == target) removeTimer(timer);
     }

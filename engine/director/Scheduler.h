@@ -32,8 +32,9 @@ public:
 
     // Runs `callback` every `interval` seconds (0: every frame), after an initial
     // `delay`; it runs repeat + 1 times, or forever with kRepeatForever. Scheduling
-    // an existing key again only changes its callback and interval. `paused`
-    // applies when the target has nothing scheduled yet.
+    // an existing key again starts it afresh with the new settings (from inside
+    // its own callback: once the callback returns). `paused` applies when the
+    // target has nothing scheduled yet.
     void schedule(void* target, const std::string& key, Callback callback, float interval,
                   unsigned repeat = kRepeatForever, float delay = 0, bool paused = false);
     void scheduleUpdate(void* target, int priority, Callback callback, bool paused = false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -80,18 +81,15 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleThemselvesAndAddOthers) {
     run(3);
     EXPECT_EQ(calls, (std::vector<std::string>{"self", "added", "added"}));
 
-    // Rescheduling a key from its own callback changes the interval for the next call.
+    // A one-shot callback that schedules itself again (a spawner with its own pace).
     fired.clear();
     frame = 0;
     scheduler().unscheduleAllForTarget(&other);
-    scheduler().schedule(
-        &target, "grow",
-        [&](float) {
-            fired.push_back(frame);
-            scheduler().schedule(
-                &target, "grow", [&](float) { fired.push_back(frame); }, 0.5f);
-        },
-        0);
+    std::function<void(float)> spawn = [&](float) {
+        fired.push_back(frame);
+        scheduler().schedule(&target, "spawn", spawn, 0, 0, 0.5f);
+    };
+    scheduler().schedule(&target, "spawn", spawn, 0, 0, 0);
     run(61);
     EXPECT_EQ(fired, (std::vector<int>{1, 31, 61}));
 }
