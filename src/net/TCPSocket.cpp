@@ -31,6 +31,9 @@ constexpr const char* kDrainKey = "socketUpdate";
 struct CTCPSocket::Shared {
     std::atomic<bool> connected{false};
     std::atomic<bool> recvEnded{false};
+    // The owner cleared the connected flag: what is queued stays deliverable unless
+    // it also set recvEnded, however fast the receive thread finishes.
+    std::atomic<bool> closedByOwner{false};
     std::atomic<int64_t> lastActivity{0};  // seconds since the epoch
     std::atomic<int32_t> recvType{kDataTypeLogon};
     std::atomic<bool> clearBuffer{false};  // asks the receive thread to empty its buffer
@@ -121,7 +124,7 @@ void CTCPSocket::Shared::receiveLoop() {
     eng::Log::write(eng::LogLevel::Error, kLogTag, "socket->retain()");
     cutter.clear();
     while (connected && recvStep()) std::this_thread::sleep_for(std::chrono::microseconds(16));
-    recvEnded = true;
+    if (!closedByOwner) recvEnded = true;
     closeFromReceiver();
 }
 
@@ -253,6 +256,7 @@ void CTCPSocket::socketClose() {
 }
 
 void CTCPSocket::socketCloseThread() {
+    shared_->closedByOwner = true;
     shared_->connected = false;
 }
 
@@ -297,10 +301,12 @@ void CTCPSocket::socketUpdate(float) {
     eng::RefPtr<CTCPSocket> self(this);  // a delegate may release the connection during a call
     if (getConnect() && shared_->idleTooLong()) {
         shared_->recvEnded = true;
-        socketCloseThread();
+        shared_->connected = false;
     }
     if (!getConnect()) {
         if (!shared_->hasDescriptor()) {
+            // Packets queued before an owner's close are delivered first, unless it asked to drop them.
+            if (!shared_->recvEnded && deliverOne(true)) return;
             socketFrameOver(0);
             if (!closeReported_ && delegate_) {
                 closeReported_ = true;
@@ -314,16 +320,21 @@ void CTCPSocket::socketUpdate(float) {
             return;
         }
     }
-    deliverOne();
+    deliverOne(false);
 }
 
 // Takes the first queued item; it leaves the queue before the delegate sees it, so
-// the delegate may send or close (and empty the queue) during the call.
-bool CTCPSocket::deliverOne() {
+// the delegate may send or close (and empty the queue) during the call. Waiting
+// outbound packets stay while not connected, or are dropped once the socket is gone.
+bool CTCPSocket::deliverOne(bool dropOutbound) {
     if (!delegate_) return false;
     std::unique_ptr<CXData> item;
     {
         std::lock_guard lock(shared_->queueMutex);
+        while (dropOutbound && !shared_->queue.empty() &&
+               shared_->queue.front()->getType() == kDataTypeSendWait) {
+            shared_->queue.pop_front();
+        }
         if (shared_->queue.empty()) return false;
         if (shared_->queue.front()->getType() == kDataTypeSendWait && !getConnect()) return false;
         item = std::move(shared_->queue.front());

@@ -53,7 +53,9 @@ public:
     // Shuts the socket down and empties the receive buffer; the descriptor is
     // closed here, or by the receive thread when it is still running.
     void socketClose();
-    // Clears the connected flag: the receive thread stops at its next turn.
+    // The owner's close: clears the connected flag, the receive thread stops at its
+    // next turn. Received packets already queued are delivered before the close is
+    // reported unless setRecvEnded(true) asked to drop them.
     void socketCloseThread();
     bool getConnect() const;
 
@@ -85,7 +87,7 @@ private:
                               uint16_t port);
     void initValue();
     void onConnectFinished(bool connected);
-    bool deliverOne();
+    bool deliverOne(bool dropOutbound);
 
     std::shared_ptr<Shared> shared_;
     eng::RefPtr<TCPSocketDelegate> delegate_;
