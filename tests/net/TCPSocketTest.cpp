@@ -171,7 +171,8 @@ TEST_F(TCPSocketTest, FailedConnectsAreReportedOnceWithFalseAndNoClose) {
     for (const std::string host : {"127.0.0.1", "", "no-such-host.invalid"}) {
         fresh();
         socket->socketConnect(host, unusedPort());
-        ASSERT_TRUE(stepUntil([&] { return !delegate->connectReports.empty(); })) << host;
+        // a slow resolver may take a while to say no
+        ASSERT_TRUE(stepUntil([&] { return !delegate->connectReports.empty(); }, 5000)) << host;
         stepFrames(30);
         EXPECT_EQ(delegate->connectReports, std::vector<bool>{false}) << host;
         EXPECT_EQ(delegate->closeReports, 0) << host;
