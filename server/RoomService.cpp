@@ -233,8 +233,8 @@ void RoomService::sitAt(Session& s, const Account& account, uint16_t table) {
                      account.memberOrder, account.gold, account.experience, 0, false});
     s.table = table;
     s.chair = chair;
-    fillBots(table);
     if (Connection* c = connectionOf(s.userId)) sendTableUsers(*c, table);
+    fillBots(table);  // announced to every human at the table, the newcomer too
     announceArrival(table, static_cast<uint16_t>(chair));
 }
 
@@ -398,10 +398,10 @@ void RoomService::onChangeTable(Connection& c, Session& s) {
                      account->memberOrder, account->gold, account->experience, 0, false});
     s.table = table;
     s.chair = chair;
-    fillBots(table);
     c.send(wire::kMainGRUser, wire::kSubGRUserStatus,
            userStatusRecord(s.userId, table, static_cast<uint16_t>(chair), kUserPlaying));
     sendTableUsers(c, table);
+    fillBots(table);
     announceArrival(table, static_cast<uint16_t>(chair));
     c.send(wire::kMainGFFrame, wire::kSubGFGameStatus, gameStatusRecord(kGameStatusPlaying));
 }

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "ServerHarness.h"
+#include "server/ByteReader.h"
+#include "server/ByteWriter.h"
+#include "wire/Commands.h"
+#include "wire/GameCommands.h"
+
+namespace {
+
+using fishserver::ByteReader;
+using fishtest::RawClient;
+
+std::optional<RawClient::Reply> statusOf(RawClient& client, uint32_t userId) {
+    for (int i = 0; i < 50; ++i) {
+        auto reply = client.waitFor(wire::kMainGRUser, wire::kSubGRUserStatus);
+        if (!reply) return std::nullopt;
+        if (ByteReader(reply->payload).u32() == userId) return reply;
+    }
+    return std::nullopt;
+}
+
+TEST(RoomTablesTest, RefusedRoomLogonsCarryAText) {
+    auto config = fishtest::testConfig();
+    config.startGold = 500;
+    config.rooms[0].minScore = 0;
+    auto server = fishtest::startServer(config);
+    ASSERT_TRUE(server);
+    for (size_t room : {size_t{1}, size_t{2}, size_t{3}}) {  // too little gold twice, then the match room
+        RawClient client;
+        const auto entry = fishtest::enterRoom(*server, client, room, "poor-" + std::to_string(room));
+        EXPECT_FALSE(entry.ok);
+        EXPECT_FALSE(entry.failureText.empty()) << room;
+    }
+    RawClient wrongDigest;
+    ASSERT_TRUE(wrongDigest.connect(server->roomPort(0)));
+    wrongDigest.send(wire::kMainGRLogon, wire::kSubGRLogonMobile, fishtest::roomLogonRecord(10001, "00"));
+    EXPECT_TRUE(wrongDigest.waitFor(wire::kMainGRLogon, wire::kSubGRLogonFailure));
+}
+
+TEST(RoomTablesTest, PlayersAtOneTableSeeEachOtherAndEachOthersShots) {
+    auto server = fishtest::startServer(fishtest::testConfig());
+    ASSERT_TRUE(server);
+    RawClient first, second;
+    const auto a = fishtest::enterRoom(*server, first, 0, "player-a");
+    ASSERT_TRUE(a.ok);
+    ASSERT_TRUE(fishtest::startGame(first));
+    const auto b = fishtest::enterRoom(*server, second, 0, "player-b");
+    ASSERT_TRUE(b.ok);
+    EXPECT_EQ(a.table, b.table) << "players are gathered at a table before a new one opens";
+    EXPECT_NE(a.chair, b.chair);
+    ASSERT_TRUE(statusOf(first, b.userId)) << "the first player hears of the second";
+    ASSERT_TRUE(fishtest::startGame(second));
+    second.send(wire::kMainGFGame, wire::kSubCUserFire, fishtest::fireRecord(2));
+    auto echo = first.waitFor(wire::kMainGFGame, wire::kSubSUserFire);
+    ASSERT_TRUE(echo);
+    EXPECT_EQ(ByteReader(echo->payload).u16(), b.chair);
+}
+
+TEST(RoomTablesTest, ChangeTableMovesTheUserAndStandUpEndsTheVisitWithTheGoldKept) {
+    auto server = fishtest::startServer(fishtest::testConfig());
+    ASSERT_TRUE(server);
+    RawClient client, other;
+    const auto a = fishtest::enterRoom(*server, client, 0, "mover");
+    ASSERT_TRUE(a.ok);
+    ASSERT_TRUE(fishtest::startGame(client));
+    const auto b = fishtest::enterRoom(*server, other, 0, "stayer");
+    ASSERT_TRUE(b.ok);
+
+    client.send(wire::kMainGRUser, wire::kSubGRUserChairCutover, {});
+    auto moved = statusOf(client, a.userId);
+    ASSERT_TRUE(moved);
+    ByteReader r(moved->payload);
+    r.u32();
+    const uint16_t newTable = r.u16();
+    r.u16();
+    EXPECT_NE(newTable, a.table);
+    EXPECT_EQ(r.u8(), 5);
+    EXPECT_TRUE(client.waitFor(wire::kMainGFFrame, wire::kSubGFGameStatus));
+    auto left = statusOf(other, a.userId);
+    ASSERT_TRUE(left) << "the old table hears that the user left";
+
+    ASSERT_TRUE(fishtest::startGame(client));
+    for (int i = 0; i < 3; ++i) client.send(wire::kMainGFGame, wire::kSubCUserFire, fishtest::fireRecord(5));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(client.waitFor(wire::kMainGFGame, wire::kSubSUserFire));
+    fishserver::ByteWriter standUp;
+    standUp.u16(newTable).u16(a.chair).u8(1);
+    client.send(wire::kMainGRUser, wire::kSubGRUserStandUp, standUp.take());
+    auto free = statusOf(client, a.userId);
+    ASSERT_TRUE(free);
+    EXPECT_EQ(free->payload[8], 1) << "status free";
+    EXPECT_TRUE(client.waitClosed());
+
+    RawClient login;
+    ASSERT_TRUE(login.connect(server->loginPort()));
+    const auto again = fishtest::visitorLogon(login, "mover", a.digest);
+    ASSERT_TRUE(again.ok);
+    EXPECT_EQ(again.gold, server->config().startGold - 15);
+}
+
+TEST(RoomTablesTest, BotsShootAndTheHumanHitTestsTheirBullets) {
+    auto config = fishtest::testConfig();
+    config.rooms[0].bots = 2;
+    config.botFireMs = 50;
+    auto server = fishtest::startServer(config);
+    ASSERT_TRUE(server);
+    RawClient client;
+    const auto entry = fishtest::enterRoom(*server, client, 0, "with-bots");
+    ASSERT_TRUE(entry.ok);
+    int botsEntered = 0;
+    for (const auto& r : client.seen) {
+        if (r.main == wire::kMainGRUser && r.sub == wire::kSubGRUserEnter) {
+            ByteReader head(r.payload);
+            head.skip(4);
+            botsEntered += head.u32() != entry.userId;
+        }
+    }
+    EXPECT_EQ(botsEntered, 2);
+    ASSERT_TRUE(fishtest::startGame(client));
+    bool sawBotShot = false;
+    for (int i = 0; i < 50 && !sawBotShot; ++i) {
+        auto echo = client.waitFor(wire::kMainGFGame, wire::kSubSUserFire);
+        ASSERT_TRUE(echo);
+        ByteReader r(echo->payload);
+        const uint16_t seat = r.u16();
+        r.skip(12);
+        const uint16_t proxy = r.u16();
+        if (seat != entry.chair) {
+            EXPECT_EQ(proxy, entry.chair);
+            sawBotShot = true;
+        }
+    }
+    EXPECT_TRUE(sawBotShot);
+}
+
+TEST(RoomTablesTest, SeatPendingNoticeComesBeforeTheSeat) {
+    auto config = fishtest::testConfig();
+    config.rooms[0].seatPending = true;
+    config.rooms[0].seatDelayMs = 50;
+    auto server = fishtest::startServer(config);
+    ASSERT_TRUE(server);
+    RawClient client;
+    const auto entry = fishtest::enterRoom(*server, client, 0, "patient");
+    ASSERT_TRUE(entry.ok);
+    bool pending = false, finished = false;
+    for (const auto& r : client.seen) {
+        pending = pending || (r.main == wire::kMainGRUser && r.sub == wire::kSubGRUserWaitDistribute);
+        finished = finished || (r.main == wire::kMainGRLogon && r.sub == wire::kSubGRLogonFinish);
+    }
+    EXPECT_TRUE(pending);
+    EXPECT_TRUE(finished);
+}
+
+}  // namespace
