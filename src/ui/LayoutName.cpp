@@ -1,0 +1,17 @@
+#include "ui/LayoutName.h"
+
+#include "engine/scene/Node.h"
+#include "ui/CSpriteInterface.h"
+
+const std::string* layoutNameOf(const eng::Node* node) {
+    if (auto* widget = dynamic_cast<const CSpriteInterface*>(node)) return &widget->getJsonName();
+    if (auto* named = dynamic_cast<const CSpriteUIJsonData*>(node)) return &named->getJsonName();
+    return nullptr;
+}
+
+void setLayoutName(eng::Node* node, const std::string& name) {
+    if (auto* widget = dynamic_cast<CSpriteInterface*>(node))
+        widget->setJsonName(name);
+    else if (auto* named = dynamic_cast<CSpriteUIJsonData*>(node))
+        named->setJsonName(name);
+}

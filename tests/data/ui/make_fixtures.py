@@ -1,0 +1,35 @@
+#!/usr/bin/env python3
+"""Writes the small pictures the UI tests read. Run from anywhere; output lands beside this file."""
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def png(width, height, pixel):
+    """RGBA PNG whose pixel (x, y) is pixel(x, y) -> (r, g, b, a)."""
+    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+def write(name, width, height, rgba):
+    with open(os.path.join(HERE, name), "wb") as f:
+        f.write(png(width, height, lambda x, y: rgba))
+
+
+write("btn_normal.png", 100, 50, (200, 200, 200, 255))
+write("btn_pressed.png", 96, 48, (100, 100, 100, 255))
+write("btn_other.png", 90, 40, (10, 10, 10, 255))
+write("btn_disabled.png", 92, 46, (50, 50, 50, 255))
+write("toggle.png", 60, 30, (0, 255, 0, 255))
+write("image.png", 20, 10, (255, 0, 0, 255))
+write("panel.png", 30, 30, (0, 0, 255, 255))
+write("digits.png", 100, 14, (255, 255, 255, 255))
+os.makedirs(os.path.join(HERE, "LayerCommon"), exist_ok=True)
+write("LayerCommon/edit_zero.png", 40, 20, (255, 255, 255, 255))
