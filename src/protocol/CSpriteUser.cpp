@@ -1,0 +1,101 @@
+#include "protocol/CSpriteUser.h"
+
+#include <cstring>
+
+#include "engine/platform/Array.h"
+#include "protocol/PacketHelper.h"
+#include "protocol/Ucs2Text.h"
+#include "protocol/WireReader.h"
+
+namespace {
+
+constexpr const char* kLevelFile = "LayerUserInfo/user_level.plist";
+constexpr const char* kNoLevel = "无等级资料";
+
+// The longest prefix of text of at most limit bytes that ends on a character.
+std::string cutUtf8(const std::string& text, size_t limit) {
+    if (text.size() <= limit) return text;
+    size_t end = limit;
+    while (end > 0 && (static_cast<uint8_t>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+struct LevelStep {
+    std::string name;
+    int64_t threshold;
+};
+
+LevelStep stepAt(const eng::PlistValue& value) {
+    eng::Array* pair = value.asArray();
+    if (!pair) return {};
+    const eng::PlistValue* name = pair->objectAtIndex(0);
+    const eng::PlistValue* threshold = pair->objectAtIndex(1);
+    return {name ? name->asString() : std::string(), threshold ? threshold->asInt() : 0};
+}
+
+}  // namespace
+
+CSpriteUser* CSpriteUser::spriteUser() {
+    return static_cast<CSpriteUser*>((new CSpriteUser())->autorelease());
+}
+
+CSpriteUser* CSpriteUser::spriteUserWithUserInfo(const void* record, size_t size) {
+    CSpriteUser* user = spriteUser();
+    user->initInfo(record, size);
+    return user;
+}
+
+bool CSpriteUser::initInfo(const void* record, size_t size) {
+    tagMobileUserInfoHead head;
+    if (!copyRecord(record, size, head)) return false;
+    head_ = head;
+    readNickNameBlock(static_cast<const uint8_t*>(record), size);
+    return true;
+}
+
+void CSpriteUser::readNickNameBlock(const uint8_t* record, size_t size) {
+    size_t rest = std::min<size_t>(size - sizeof(tagMobileUserInfoHead), UINT16_MAX);
+    CRecvPacketHelper blocks(record + sizeof(tagMobileUserInfoHead), static_cast<uint16_t>(rest));
+    tagDataDescribe describe{};
+    const void* data = blocks.GetData(describe);
+    if (describe.wDataDescribe != describe::kRoomNickName) return;
+    Ucs2<32> nick{};
+    std::memcpy(nick.data(), data, std::min<size_t>(describe.wDataSize, sizeof(nick)));
+    setUserName(toUtf8(nick).c_str());
+}
+
+void CSpriteUser::setTableChair(uint16_t table, uint16_t chair) {
+    head_.wTableID = table;
+    head_.wChairID = chair;
+}
+
+void CSpriteUser::setMobileUserScore(int64_t score, const uint32_t counts[4], uint32_t experience) {
+    head_.lScore = score;
+    for (int i = 0; i < 4; ++i) head_.dwGameCount[i] = counts[i];
+    head_.dwExperience = experience;
+}
+
+void CSpriteUser::setUserName(const char* text) {
+    if (text) name_ = cutUtf8(text, kNameBytes);
+}
+
+const char* CSpriteUser::getLevelName() {
+    if (!levelName_.empty()) return levelName_.c_str();
+    eng::Array* levels = eng::Array::createWithContentsOfFile(kLevelFile);
+    if (!levels || levels->count() == 0) return nullptr;
+    const int64_t experience = head_.dwExperience;
+    std::string found = kNoLevel;
+    for (size_t i = 0; i < levels->count(); ++i) {
+        LevelStep step = stepAt(*levels->objectAtIndex(i));
+        if (i + 1 == levels->count()) {
+            if (step.threshold < experience) found = step.name;
+            break;
+        }
+        if (step.threshold <= experience && experience <= stepAt(*levels->objectAtIndex(i + 1)).threshold) {
+            found = step.name;
+            break;
+        }
+    }
+    levelName_ = cutUtf8(found, kNameBytes);
+    return levelName_.c_str();
+}

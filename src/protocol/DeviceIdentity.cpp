@@ -1,0 +1,27 @@
+#include "protocol/DeviceIdentity.h"
+
+#include "engine/base/ResetRegistry.h"
+
+namespace {
+
+constexpr const char* kFallbackIdentity = "apwbf-932";
+
+CDeviceIdentity::Source& source() {
+    static CDeviceIdentity::Source installed;
+    return installed;
+}
+
+void resetSource() {
+    source() = nullptr;
+}
+
+}  // namespace
+
+void CDeviceIdentity::setMachineIdSource(Source newSource) {
+    source() = std::move(newSource);
+    eng::ResetRegistry::add(&resetSource);
+}
+
+std::string CDeviceIdentity::getMachineID() {
+    return source() ? source()() : std::string(kFallbackIdentity);
+}
