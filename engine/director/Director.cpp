@@ -161,6 +161,7 @@ void Director::purge() {
 
 void Director::setFrameSize(const Size& size) {
     frameSize_ = size;
+    if (!designSet_) designSize_ = size;  // until a design size is given, the canvas is the window
     updateResolution();
 }
 
@@ -170,12 +171,14 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
         return;
     }
     designSize_ = {width, height};
+    designSet_ = true;
     policy_ = policy;
     updateResolution();
 }
 
 void Director::updateResolution() {
-    if (frameSize_.width <= 0 || frameSize_.height <= 0) return;
+    if (frameSize_.width <= 0 || frameSize_.height <= 0 || designSize_.width <= 0 || designSize_.height <= 0)
+        return;
     scaleX_ = frameSize_.width / designSize_.width;
     scaleY_ = frameSize_.height / designSize_.height;
     if (policy_ == ResolutionPolicy::NoBorder) scaleX_ = scaleY_ = std::max(scaleX_, scaleY_);

@@ -44,6 +44,7 @@ public:
     void end();
 
     // Window and resolution.
+    // The window in pixels (default 1024 x 640). Until a design size is set it is also the win size.
     void setFrameSize(const Size& size);
     const Size& getFrameSize() const { return frameSize_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
@@ -103,6 +104,7 @@ private:
     Size visibleSize_{1024, 640};
     Vec2 visibleOrigin_;
     ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
+    bool designSet_ = false;
     float scaleX_ = 1;
     float scaleY_ = 1;
     float contentScaleFactor_ = 1;

@@ -138,6 +138,8 @@ TEST_F(DirectorTest, DesignResolutionPolicies) {
         {{1920, 1080}, P::ExactFit, 1.875f, 1.6875f, {1024, 640}, {0, 0}},
     };
     Director* director = Director::getInstance();
+    director->setFrameSize({800, 480});
+    EXPECT_EQ(director->getWinSize(), eng::Size(800, 480));  // no design size yet
     for (const auto& c : cases) {
         director->setFrameSize(c.frame);
         director->setDesignResolutionSize(1024, 640, c.policy);
