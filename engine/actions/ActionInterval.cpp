@@ -180,8 +180,8 @@ void Spawn::update(float t) {
     for (size_t i = 0; i < actions_.size(); ++i) {
         if (finished_[i]) continue;
         const double length = actions_[i]->getDuration();
-        const float local =
-            t >= 1 || length <= 0 ? 1.0f : clamp01((now + kTimeEpsilon >= length) ? 1.0 : now / length);
+        float local = 1;
+        if (t < 1 && length > 0 && now + kTimeEpsilon < length) local = clamp01(now / length);
         if (local >= 1) finished_[i] = true;
         actions_[i]->update(local);
         if (!target_) return;
