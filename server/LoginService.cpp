@@ -39,11 +39,7 @@ std::string upperCase(std::string text) {
 }
 
 LoginService::LoginService(EventLoop& loop, const ServerConfig& config, AccountStore& accounts, Hooks hooks)
-    : loop_(loop),
-      config_(config),
-      accounts_(accounts),
-      hooks_(std::move(hooks)),
-      server_(loop, "login", *this) {
+    : config_(config), accounts_(accounts), hooks_(std::move(hooks)), server_(loop, "login", *this) {
     server_.setDefaultFaults(config.loginFaults);
     server_.setDumpPackets(config.dumpPackets);
     server_.setMaxConnections(config.maxConnections);

@@ -66,7 +66,6 @@ private:
     uint32_t prizeTickets(uint32_t userId);
     void send(Connection& c, uint16_t sub, const std::vector<uint8_t>& record);
 
-    EventLoop& loop_;
     const ServerConfig& config_;
     AccountStore& accounts_;
     Hooks hooks_;

@@ -42,7 +42,6 @@ RoomService::RoomService(EventLoop& loop, const ServerConfig& config, const Room
       config_(config),
       room_(room),
       accounts_(accounts),
-      paths_(paths),
       server_(loop, "room " + std::to_string(room.serverId), *this) {
     server_.setDefaultFaults(room.faults);
     server_.setDumpPackets(config.dumpPackets);

@@ -77,7 +77,6 @@ private:
     const ServerConfig& config_;
     RoomConfig room_;
     AccountStore& accounts_;
-    const TraceLibrary& paths_;
     PacketServer server_;
     std::vector<std::unique_ptr<GameTable>> tables_;
     std::vector<TaskInfo> tasks_;
