@@ -263,11 +263,11 @@ void Scheduler::sweep() {
 }
 
 void Scheduler::performFunctionInMainThread(std::function<void()> task) {
-    mainThreadTasks_.post(std::move(task));
+    mainThreadTasks_->post(std::move(task));
 }
 
 void Scheduler::runMainThreadTasks() {
-    mainThreadTasks_.runAll();
+    mainThreadTasks_->runAll();
 }
 
 }  // namespace eng

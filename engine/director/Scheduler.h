@@ -60,6 +60,9 @@ public:
     // Thread-safe: the task runs on the main thread at the next frame step.
     void performFunctionInMainThread(std::function<void()> task);
     void runMainThreadTasks();
+    // The queue behind performFunctionInMainThread, for threads that may outlive
+    // this scheduler: once it is gone, their tasks are never run.
+    std::shared_ptr<TaskQueue> getMainThreadQueue() const { return mainThreadTasks_; }
 
 private:
     struct Timer;
@@ -84,7 +87,7 @@ private:
     std::unordered_map<void*, TargetState> targets_;
     int updating_ = 0;
     bool dirty_ = false;
-    TaskQueue mainThreadTasks_;
+    std::shared_ptr<TaskQueue> mainThreadTasks_ = std::make_shared<TaskQueue>();
 };
 
 }  // namespace eng

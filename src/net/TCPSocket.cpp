@@ -129,8 +129,8 @@ void CTCPSocket::Shared::receiveLoop() {
 }
 
 // Never touches the engine except through the scheduler's thread-safe main-thread tasks.
-void CTCPSocket::connectThread(std::shared_ptr<Shared> shared, eng::Scheduler* scheduler, std::string host,
-                               uint16_t port) {
+void CTCPSocket::connectThread(std::shared_ptr<Shared> shared, std::shared_ptr<eng::TaskQueue> mainTasks,
+                               std::string host, uint16_t port) {
     ODSocket socket;
     bool ok = socket.Create(AF_INET, SOCK_STREAM, 0) && socket.Connect(host, port);
     if (!ok) socket.Close();
@@ -148,7 +148,7 @@ void CTCPSocket::connectThread(std::shared_ptr<Shared> shared, eng::Scheduler* s
         }
     }
     if (ok) std::thread([shared] { shared->receiveLoop(); }).detach();
-    scheduler->performFunctionInMainThread([shared, ok] {
+    mainTasks->post([shared, ok] {
         if (shared->owner != nullptr) shared->owner->onConnectFinished(ok);
     });
 }
@@ -206,7 +206,7 @@ bool CTCPSocket::socketConnect(const std::string& host, uint16_t port) {
     port_ = port;
     shared_->touch();
     scheduler_ = eng::Director::getInstance()->getScheduler();
-    std::thread(connectThread, shared_, scheduler_, host, port).detach();
+    std::thread(connectThread, shared_, scheduler_->getMainThreadQueue(), host, port).detach();
     return true;
 }
 

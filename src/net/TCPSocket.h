@@ -12,7 +12,8 @@
 
 namespace eng {
 class Scheduler;
-}
+class TaskQueue;
+}  // namespace eng
 namespace net {
 class BackgroundSource;
 }
@@ -83,8 +84,8 @@ public:
 
 private:
     CTCPSocket();
-    static void connectThread(std::shared_ptr<Shared> shared, eng::Scheduler* scheduler, std::string host,
-                              uint16_t port);
+    static void connectThread(std::shared_ptr<Shared> shared, std::shared_ptr<eng::TaskQueue> mainTasks,
+                              std::string host, uint16_t port);
     void initValue();
     void onConnectFinished(bool connected);
     bool deliverOne(bool dropOutbound);
