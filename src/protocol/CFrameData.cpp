@@ -56,6 +56,12 @@ void CFrameData::destroyInstance() {
     if (!gHub) return;
     CFrameData* hub = gHub;
     gHub = nullptr;
+    // The connection retains the hub as its delegate: end it first, or neither goes.
+    if (hub->socket_) {
+        hub->socket_->socketCloseThread();
+        hub->socket_->setSocketTarget(nullptr);
+        hub->socket_.reset();
+    }
     hub->release();
 }
 
@@ -70,7 +76,6 @@ CFrameData::CFrameData() {
 
 CFrameData::~CFrameData() {
     eng::NotificationCenter::getInstance().removeAllObservers(this);
-    if (socket_) socket_->setSocketTarget(nullptr);
 }
 
 // ---- Connection -------------------------------------------------------------

@@ -119,9 +119,16 @@ bool ProtocolTest::waitFor(const std::function<bool()>& cond, int timeoutMs) {
 }
 
 bool ProtocolTest::connectTo(LoopbackPeer& peer) {
+    // Up once the hub has had the connect report, not merely once the thread connected.
+    bool reported = false;
+    auto& center = eng::NotificationCenter::getInstance();
+    center.addObserver(
+        &reported, [&reported](eng::Ref*) { reported = true; }, "ccNd_Socket_ConnectResult");
     GetFrameData()->doConnect("127.0.0.1", peer.port());
-    if (!peer.accept(3000)) return false;
-    return waitFor([] { return GetFrameData()->getSocketConnect(); });
+    const bool accepted = peer.accept(3000);
+    const bool up = accepted && waitFor([&] { return reported && GetFrameData()->getSocketConnect(); });
+    center.removeAllObservers(&reported);
+    return up;
 }
 
 }  // namespace prototest
