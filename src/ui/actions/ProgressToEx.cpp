@@ -1,0 +1,33 @@
+#include "ui/actions/ProgressToEx.h"
+
+#include "engine/base/Log.h"
+#include "ui/ProgressTimerEx.h"
+
+ProgressToEx::ProgressToEx(float duration, float percentage, ProgressTimerEx* timer)
+    : ActionInterval(duration), to_(percentage), timer_(timer) {}
+
+ProgressToEx* ProgressToEx::create(float duration, float percentage, ProgressTimerEx* timer) {
+    auto* action = new ProgressToEx(duration, percentage, timer);
+    action->autorelease();
+    return action;
+}
+
+void ProgressToEx::startWithTarget(eng::Node* target) {
+    ActionInterval::startWithTarget(target);
+    driven_ = timer_ ? timer_.get() : dynamic_cast<ProgressTimerEx*>(target);
+    if (!driven_) {
+        eng::Log::error("shading progress action without a shading progress timer");
+        return;
+    }
+    from_ = driven_->getPercentage();
+}
+
+void ProgressToEx::update(float t) {
+    if (!target_ || !driven_) return;
+    driven_->setPercentage(from_ + (to_ - from_) * t);
+    driven_->setPercentageColor(t);
+}
+
+ProgressToEx* ProgressToEx::clone() const {
+    return create(duration_, to_, timer_.get());
+}
