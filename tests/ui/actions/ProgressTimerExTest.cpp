@@ -40,7 +40,11 @@ TEST_F(ProgressTimerExTest, ShadesFromItsColourOnlyOnceATargetIsGiven) {
     const struct {
         float t;
         Color3B color;
-    } cases[] = {{0, {0, 255, 0}}, {0.5f, {127, 127, 50}}, {0.3f, {76, 178, 30}}, {1, {255, 0, 100}}, {2, {255, 0, 200}}};
+    } cases[] = {{0, {0, 255, 0}},
+                 {0.5f, {127, 127, 50}},
+                 {0.3f, {76, 178, 30}},
+                 {1, {255, 0, 100}},
+                 {2, {255, 0, 200}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.t);
         timer->setPercentageColor(c.t);
