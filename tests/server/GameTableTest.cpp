@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "server/ByteReader.h"
+#include "server/ByteWriter.h"
+#include "server/FishKinds.h"
+#include "server/GameTable.h"
+#include "wire/GameCommands.h"
+
+namespace {
+
+using fishserver::ByteReader;
+using fishserver::ByteWriter;
+
+struct Delivery {
+    uint16_t chair, sub;
+    std::vector<uint8_t> record;
+};
+
+class Recorder : public fishserver::TableListener {
+public:
+    std::vector<Delivery> sent;
+    int goldWrites = 0;
+    void deliver(uint16_t, uint16_t chair, uint16_t sub, const std::vector<uint8_t>& record) override {
+        sent.push_back({chair, sub, record});
+    }
+    void goldChanged(const fishserver::SeatPlayer&) override { ++goldWrites; }
+    const Delivery* last(uint16_t sub) const {
+        for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
+            if (it->sub == sub) return &*it;
+        }
+        return nullptr;
+    }
+};
+
+class GameTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(paths.load(FISH_TRACE_DATA));
+        fishserver::TableRules rules;
+        for (int32_t i = 0; i < 10; ++i) rules.cannons.push_back({(i + 1) * 10, i + 1, i * 7 / 10, 0});
+        rules.priceFactor = 1;
+        table = std::make_unique<fishserver::GameTable>(0, rules, paths, recorder, 99, 10.0);
+        fishserver::SeatPlayer human;
+        human.userId = 10001;
+        human.gold = 10000000;
+        table->sit(0, human);
+        for (int i = 0; i < 400 && !(kindOf(22) || kindOf(23)); ++i) table->spawnFish(0);
+    }
+
+    // Some swimming fish of a kind (0 when none was announced), from the trace records sent.
+    int32_t kindOf(int32_t wanted, int32_t except = 0) {
+        for (const auto& d : recorder.sent) {
+            if (d.sub != wire::kSubSFishTraceEx) continue;
+            for (size_t at = 0; at + 36 <= d.record.size(); at += 36) {
+                ByteReader r(std::span<const uint8_t>(d.record).subspan(at, 36));
+                r.f32();
+                const int32_t id = r.i32();
+                const int32_t kind = r.i32();
+                if (kind == wanted && id != except && table->fish().live().count(id)) return id;
+            }
+        }
+        return 0;
+    }
+    int32_t fire(int32_t multiple) {
+        ByteWriter w;
+        w.i32(multiple).i32(0).f32(1.0f).i32(0).zeros(4);
+        message(wire::kSubCUserFire, w.take());
+        const Delivery* echo = recorder.last(wire::kSubSUserFire);
+        if (!echo) return 0;
+        ByteReader r(echo->record);
+        r.u16();
+        return r.i32();
+    }
+    void catchFish(int32_t bullet, int32_t fish) {
+        ByteWriter w;
+        w.u16(0).i32(bullet).i32(fish).i32(10).i32(0).i32(0);
+        message(wire::kSubCCatchFish, w.take());
+    }
+    void message(uint16_t sub, const std::vector<uint8_t>& record) {
+        ByteReader r(record);
+        table->onGameMessage(0, sub, r);
+    }
+    std::vector<uint8_t> idList(std::initializer_list<int32_t> ids, size_t pad = 0) {
+        ByteWriter w;
+        w.u16(0).i32(static_cast<int32_t>(ids.size()));
+        for (int32_t id : ids) w.i32(id);
+        w.zeros(pad);
+        return w.take();
+    }
+    int64_t gold() const { return table->seats()[0]->gold; }
+
+    fishserver::TraceLibrary paths;
+    Recorder recorder;
+    std::unique_ptr<fishserver::GameTable> table;
+};
+
+TEST_F(GameTableTest, ARefusedShotCostsNothingAndResendsTheScore) {
+    const int64_t before = gold();
+    fire(7);  // not a cannon of this room
+    EXPECT_EQ(gold(), before);
+    EXPECT_FALSE(recorder.last(wire::kSubSUserFire));
+    const Delivery* notice = recorder.last(wire::kSubSScoreNotify);
+    ASSERT_TRUE(notice);
+    ByteReader r(notice->record);
+    r.skip(6);
+    EXPECT_EQ(r.i64(), before);
+}
+
+TEST_F(GameTableTest, ASweepFishIsReportedThenPaysForWhatItSwept) {
+    const int32_t sweepId = kindOf(22) ? kindOf(22) : kindOf(23);
+    ASSERT_NE(sweepId, 0);
+    const int32_t small = kindOf(0) ? kindOf(0) : kindOf(1);
+    ASSERT_NE(small, 0);
+    for (int i = 0; i < 50 && !recorder.last(wire::kSubSCatchSweepFish); ++i) catchFish(fire(10), sweepId);
+    ASSERT_TRUE(recorder.last(wire::kSubSCatchSweepFish));
+    const int64_t before = gold();
+    const int32_t sweepMultiple = table->fish().live().at(sweepId).multiple;
+    const int32_t smallMultiple = table->fish().live().at(small).multiple;
+    ByteWriter report;
+    report.i32(sweepId).u16(0).i32(4).i32(small).i32(small).i32(-5).i32(sweepId).zeros(296 * 4 + 4);
+    message(wire::kSubCCatchSweepFish, report.take());
+    const Delivery* result = recorder.last(wire::kSubSCatchSweepFishResult);
+    ASSERT_TRUE(result);
+    ByteReader r(result->record);
+    EXPECT_EQ(r.i32(), sweepId);
+    EXPECT_EQ(r.u16(), 0);
+    const int64_t score = r.i64();
+    EXPECT_EQ(score, int64_t{sweepMultiple + smallMultiple} * 10);
+    EXPECT_EQ(r.i32(), 1) << "duplicates, unknown ids and the sweep fish itself are left out";
+    EXPECT_EQ(r.i32(), small);
+    EXPECT_EQ(gold(), before + score);
+    EXPECT_FALSE(table->fish().live().count(small));
+}
+
+TEST_F(GameTableTest, BombsAndSkillsChargeTheirPriceOrFail) {
+    fire(10);
+    const int32_t a = kindOf(0), b = kindOf(1);
+    ASSERT_TRUE(a && b);
+    const int64_t expected =
+        int64_t{table->fish().live().at(a).multiple + table->fish().live().at(b).multiple} * 10 - 20000;
+    const int64_t before = gold();
+    message(wire::kSubCActivateLocalBomb, idList({a, b, a, 123456}));
+    const Delivery* bomb = recorder.last(wire::kSubSLocalBombResult);
+    ASSERT_TRUE(bomb);
+    ASSERT_EQ(bomb->record.size(), 18u + 4u * 2u);
+    ByteReader r(bomb->record);
+    r.u16();
+    EXPECT_EQ(r.i64(), expected);
+    EXPECT_EQ(r.i32(), 10);
+    EXPECT_EQ(r.i32(), 2);
+    EXPECT_EQ(gold(), before + expected);
+
+    const struct {
+        uint16_t request, success;
+        int32_t failKind;
+    } skills[] = {{wire::kSubCActivateLockFish, wire::kSubSLockFishSuccess, 3},
+                  {wire::kSubCActivateAcc, wire::kSubSAccSuccess, 5},
+                  {wire::kSubCActivateAutoFire, wire::kSubSAutoFireSuccess, 6}};
+    ByteWriter none;
+    none.u16(0).zeros(4);
+    for (const auto& s : skills) {
+        const int64_t goldBefore = gold();
+        message(s.request, none.data());
+        const Delivery* ok = recorder.last(s.success);
+        ASSERT_TRUE(ok) << s.request;
+        ASSERT_EQ(ok->record.size(), 10u);
+        ByteReader cost(ok->record);
+        cost.u16();
+        EXPECT_EQ(gold(), goldBefore - cost.i64());
+    }
+    fishserver::SeatPlayer poor;
+    poor.userId = 10002;
+    poor.gold = 5;
+    table->sit(1, poor);
+    ByteReader r2(none.data());
+    table->onGameMessage(1, wire::kSubCActivateLockFish, r2);
+    const Delivery* failure = recorder.last(wire::kSubSActivateFailure);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->chair, 1);
+    ASSERT_EQ(failure->record.size(), 12u);
+    EXPECT_EQ(ByteReader(failure->record).i32(), 3);
+}
+
+}  // namespace
