@@ -84,6 +84,7 @@ bool LayoutReader::readDocument(const std::string& text, rapidjson::Document& do
 }
 
 eng::Node* LayoutReader::parseLayerWithJsonText(const std::string& text, ParseLayerBase* target) {
+    onReadStart(target != nullptr);
     rootLayer_ = target;
     rapidjson::Document document;
     if (!readDocument(text, document)) return nullptr;
@@ -515,9 +516,12 @@ void LayoutReader::setPropertyForControlSlider(eng::Node* node, const JsonValue*
     eng::Sprite* background = loadPicture(readPath(options, "barFileNameData"), &fromFrame);
     eng::Sprite* progress = loadPicture(readPath(options, "progressBarData"), &fromFrame);
     eng::Sprite* thumb = loadPicture(readPath(options, "ballNormalData"), &fromFrame);
-    slider->initWithPictures(background, progress, thumb);
-    slider->setValue(static_cast<float>(readInt(options, "percent", 1)) / 100.0f);
-    slider->setDefaultValue();
+    // The engine's slider lays out its pictures on every value change, so a
+    // slider whose pictures are missing stays empty and keeps no value.
+    if (slider->initWithPictures(background, progress, thumb)) {
+        slider->setValue(static_cast<float>(readInt(options, "percent", 1)) / 100.0f);
+        slider->setDefaultValue();
+    }
     setAutoPositionWithNode(slider);
 }
 

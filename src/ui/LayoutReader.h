@@ -35,7 +35,8 @@ public:
     eng::Node* parseLayerWithJsonFile(const std::string& path);
     // Reads the file into `layer`: the root panel's children are added to it.
     void parseLayerWithJsonFileAddTarget(const std::string& path, ParseLayerBase* layer);
-    // The same from a layout text already in memory (the file readers use it).
+    // The same from a layout text already in memory (the file readers use it):
+    // into `target` when given, else into a new root.
     eng::Node* parseLayerWithJsonText(const std::string& text, ParseLayerBase* target);
 
     // The recursive step: the node for one widget object, or null.
