@@ -150,11 +150,15 @@ void CFrameData::SocketDelegateWithRecvData(CXData* packet) {
 
 void CFrameData::dispatchPacket(_DataType type, const uint8_t* packet, size_t length) {
     if (!packet || length < net::kPacketHeaderSize) return;
-    // A zeroed working copy: the record handlers read is never shorter than the
-    // header's size claims, and nothing past it is ever read.
-    static thread_local std::vector<uint8_t> buffer(net::kPacketBufferSize);
+    // A zeroed working copy: whatever a handler or a listener reads past the
+    // record, up to the buffer's end, is zero. Only what the previous packet
+    // wrote is cleared again.
+    static thread_local std::vector<uint8_t> buffer(net::kPacketBufferSize, 0);
+    static thread_local size_t dirty = 0;
     const size_t taken = std::min(length, net::kPacketBufferSize);
     std::memcpy(buffer.data(), packet, taken);
+    if (dirty > taken) std::memset(buffer.data() + taken, 0, dirty - taken);
+    dirty = taken;
     uint16_t main = 0, sub = 0, size = 0;
     std::memcpy(&size, buffer.data() + 2, sizeof(size));
     std::memcpy(&main, buffer.data() + 4, sizeof(main));

@@ -60,7 +60,7 @@ void CSpriteUser::readNickNameBlock(const uint8_t* record, size_t size) {
     const void* data = blocks.GetData(describe);
     if (describe.wDataDescribe != describe::kRoomNickName) return;
     Ucs2<32> nick{};
-    std::memcpy(nick.data(), data, std::min<size_t>(describe.wDataSize, sizeof(nick)));
+    if (data) std::memcpy(nick.data(), data, std::min<size_t>(describe.wDataSize, sizeof(nick)));
     setUserName(toUtf8(nick).c_str());
 }
 

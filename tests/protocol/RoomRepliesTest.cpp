@@ -278,3 +278,20 @@ TEST_F(RoomRepliesTest, CountsAndGold) {
     room(wire::kMainGRUser, wire::kSubGRUserGold, Bytes().u32(0).i64(-500));
     EXPECT_EQ(store().getScore(), 6500);
 }
+
+TEST_F(RoomRepliesTest, BytesPastAShortRecordReadAsZero) {
+    struct Peek : CGameDelegate {
+        std::vector<uint8_t> seen;
+        void OnGameMessageWithCmdID(const void* data, uint16_t, uint16_t) override {
+            const auto* bytes = static_cast<const uint8_t*>(data);
+            seen.assign(bytes, bytes + 40);  // a fixed-size read of a short record
+        }
+    } peek;
+    GetFrameData()->setGameDelegate(&peek);
+    room(wire::kMainGFGame, 1, std::vector<uint8_t>(40, 0xFF));
+    room(wire::kMainGFGame, 1, Bytes().u16(0x0101));
+    std::vector<uint8_t> expected(40, 0);
+    expected[0] = expected[1] = 1;
+    EXPECT_EQ(peek.seen, expected);
+    GetFrameData()->setGameDelegate(nullptr);
+}
