@@ -110,4 +110,10 @@ std::vector<uint8_t> scoreNoticeRecord(uint16_t seat, int64_t score, int32_t pri
     return w.take();
 }
 
+std::vector<uint8_t> userGameInfoRecord(uint16_t seat, uint32_t userId, int32_t prize, int64_t score) {
+    ByteWriter w;
+    w.u16(seat).u32(userId).i32(prize).i64(score);
+    return w.take();
+}
+
 }  // namespace fishserver

@@ -35,6 +35,7 @@ std::vector<uint8_t> activateSuccessRecord(uint16_t seat, int64_t cost);
 std::vector<uint8_t> activateFailureRecord(int32_t kind, int32_t value);
 std::vector<uint8_t> turntableRecord(uint16_t seat, int64_t cost, uint16_t prizeType, uint32_t prizeValue);
 std::vector<uint8_t> scoreNoticeRecord(uint16_t seat, int64_t score, int32_t prize);
+std::vector<uint8_t> userGameInfoRecord(uint16_t seat, uint32_t userId, int32_t prize, int64_t score);
 
 // The per-bullet-kind speeds (points per frame) and net sizes the configuration sends.
 constexpr std::array<int32_t, 7> kBulletSpeeds = {12, 13, 14, 15, 16, 17, 18};

@@ -376,6 +376,12 @@ void RoomService::onGameOption(Connection& c, Session& s) {
     c.send(wire::kMainGFFrame, wire::kSubGFGameStatus, gameStatusRecord(kGameStatusPlaying));
     c.send(wire::kMainGFFrame, wire::kSubGFGameScene, t.sceneRecord());
     c.send(wire::kMainGFGame, wire::kSubSGameConfig, t.configRecord(c.faults().overCapacityCounts));
+    for (uint16_t chair = 0; chair < kChairsPerTable; ++chair) {
+        if (const auto& seat = t.seats()[chair]) {
+            c.send(wire::kMainGFGame, wire::kSubSUserGameInfo,
+                   userGameInfoRecord(chair, seat->userId, static_cast<int32_t>(seat->prize), seat->gold));
+        }
+    }
     t.spawnFish(nowMs());
 }
 

@@ -90,6 +90,15 @@ TEST(RoomServiceTest, RoomLogonSeatsTheUserAndServesSceneConfigTracesShotAndCatc
         cfg.skip(8);
     }
 
+    auto info = room.waitFor(wire::kMainGFGame, wire::kSubSUserGameInfo);
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->payload.size(), 18u);
+    ByteReader infoReader(info->payload);
+    EXPECT_EQ(infoReader.u16(), entry.chair);
+    EXPECT_EQ(infoReader.u32(), entry.userId);
+    infoReader.i32();
+    EXPECT_EQ(infoReader.i64(), server->config().startGold);
+
     fishserver::TraceLibrary library;
     ASSERT_TRUE(library.load(FISH_TRACE_DATA));
     bool caught = false;
