@@ -13,6 +13,7 @@
 #include "ui/LayerEx.h"
 #include "ui/LayerGradientEx.h"
 #include "ui/Scale9SpriteEx.h"
+#include "ui/ScreenFitSource.h"
 #include "ui/ScrollViewEx.h"
 
 namespace {
@@ -184,6 +185,32 @@ TEST_F(ReaderTest, CloningAttachesChildrenToTheirClonedParents) {
     EXPECT_EQ(icon->getContentSize(), eng::Size(20, 10));
     EXPECT_NE(dynamic_cast<LabelBMFontEx*>(out[2].node), nullptr);
     EXPECT_EQ(out[2].node->getParent(), copy);
+}
+
+}  // namespace
+
+namespace {
+
+class ScreenFitTest : public uitest::UiTest {};
+
+TEST_F(ScreenFitTest, PlacementReadsTheStartUpScreenAdaptation) {
+    struct {
+        float frameWidth, frameHeight;
+        eng::Size scene;
+        float scale;
+        bool keepWidth;
+    } cases[] = {{1920, 1080, {1137.78f, 640}, 1.1111f, false},
+                 {1024, 768, {1024, 768}, 1.2f, true},
+                 {1280, 800, {1024, 640}, 1, false}};
+    for (const auto& c : cases) {
+        useScreen(c.frameWidth, c.frameHeight);
+        ScreenFit fit = currentScreenFit();
+        EXPECT_NEAR(fit.sceneSize.width, c.scene.width, 0.01) << c.frameWidth;
+        EXPECT_NEAR(fit.sceneSize.height, c.scene.height, 0.01) << c.frameWidth;
+        EXPECT_NEAR(fit.sceneScale, c.scale, 0.0001) << c.frameWidth;
+        EXPECT_EQ(fit.keepWidth, c.keepWidth) << c.frameWidth;
+        EXPECT_TRUE(fit.winSize.equals(fit.sceneSize, 0.01f));
+    }
 }
 
 }  // namespace
