@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "net/TCPSocket.h"
@@ -44,6 +45,8 @@ public:
     void setSocketClose(bool dropQueued);
     void setSocketCloseAndRemove();
     bool hasSocket() const { return socket_.get() != nullptr; }
+    // Packets written between doConnect and the connect report, held in order.
+    size_t waitingPacketCount() const { return waiting_.size(); }
     CTCPSocket* getSocket() const { return socket_.get(); }
 
     // An already framed packet.
@@ -157,6 +160,8 @@ private:
     bool sendRecord(uint16_t main, uint16_t sub, const Record& record) {
         return sendData(main, sub, &record, sizeof(record));
     }
+    bool sendFramed(uint8_t* bytes, uint16_t size);
+    void flushWaiting();
     bool isSelf(uint32_t userId) const { return userId == getUserID(); }
     WireText<33> passwordField() const;
     static WireText<33> machineIdField();
@@ -234,6 +239,8 @@ private:
                            uint8_t alertId);
 
     eng::RefPtr<CTCPSocket> socket_;
+    bool connectPending_ = false;
+    std::vector<std::vector<uint8_t>> waiting_;
     CGameDelegate* gameDelegate_ = nullptr;
     CPropertyInterface* propertyListener_ = nullptr;
     CRegistLogonInterface* logonListener_ = nullptr;

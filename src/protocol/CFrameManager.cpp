@@ -2,13 +2,23 @@
 
 #include <algorithm>
 
+#include "app/ProjectDefine.h"
 #include "engine/base/ResetRegistry.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
+#include "engine/platform/NotificationCenter.h"
 #include "protocol/CFrameData.h"
 
 namespace {
 
 CFrameManager* gManager = nullptr;
 
+constexpr const char* kUpdateKey = "frameUpdate";
+constexpr float kFrameInterval = 1.0f / 60;
+constexpr float kLockTimeout = 200;
+constexpr const char* kLockTimeoutText = "操作失败，可能因为网络不稳定，请重试...";
+constexpr int kAlertTypeOk = 1;
+constexpr int kTopmostTag = 1001;
 constexpr int kLockModeRemove = 0;
 constexpr int kLockModeShow = 1;
 
@@ -21,6 +31,8 @@ std::string textOf(const char* text) {
 CFrameManager* CFrameManager::shareManager() {
     if (!gManager) {
         gManager = new CFrameManager();
+        // Started first, so what it uses is reset after it.
+        gManager->start();
         eng::ResetRegistry::add(&CFrameManager::destroyInstance);
     }
     return gManager;
@@ -29,6 +41,27 @@ CFrameManager* CFrameManager::shareManager() {
 void CFrameManager::destroyInstance() {
     if (gManager) gManager->release();
     gManager = nullptr;
+}
+
+void CFrameManager::start() {
+    GetProject();
+    eng::Director::getInstance()->getScheduler()->schedule(
+        this, kUpdateKey, [this](float dt) { frameUpdate(dt); }, kFrameInterval);
+    eng::NotificationCenter::getInstance().addObserver(
+        this, [this](eng::Ref*) { lockShown_ = false; }, "ccNd_CSpriteLockRemove");
+}
+
+CFrameManager::~CFrameManager() {
+    if (eng::Director::hasInstance())
+        eng::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+    eng::NotificationCenter::getInstance().removeAllObservers(this);
+}
+
+void CFrameManager::frameUpdate(float dt) {
+    lockTimer_ += dt;
+    if (!lockShown_ || lockTimer_ <= kLockTimeout) return;
+    removeLock();
+    setAlertSystem(kLockTimeoutText, nullptr, nullptr, kAlertTypeOk, 0, kTopmostTag);
 }
 
 CFrameManager* GetFrameManager() {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
 #include "protocol/AlertHandler.h"
 #include "protocol/CSpriteData.h"
 #include "protocol/CSpriteUser.h"
@@ -15,9 +15,9 @@
 // sent (data arrays) and the registry of known users.
 //
 // Alerts and the lock are recorded, not yet drawn: each request is kept in a
-// list that tests read, and the lock is tracked as shown or not. The drawing
-// widgets replace the recording when they arrive.
-class CFrameManager : public eng::Ref {
+// list that tests read, and the lock is tracked as shown or not (with its
+// 200-second time-out). The drawing widgets replace the recording when they arrive.
+class CFrameManager : public eng::Node {
 public:
     using DataArray = std::vector<eng::RefPtr<CSpriteData>>;
     using UserList = std::vector<eng::RefPtr<CSpriteUser>>;
@@ -51,6 +51,8 @@ public:
     void setLockScreenString(const char* text, int mode, bool unused = false);
     void setLockScreenString(const char* text, eng::Ref* layer);
     bool isLockShown() const { return lockShown_; }
+    // Per frame: a lock shown for more than 200 seconds is taken as a lost request.
+    void frameUpdate(float dt);
     const std::string& getLockText() const { return lockText_; }
 
     // A waiting text over the root layer (seat allocation pending), recorded.
@@ -83,6 +85,8 @@ public:
 
 private:
     CFrameManager() = default;
+    ~CFrameManager() override;
+    void start();
     void removeLock();
 
     std::vector<AlertRequest> alerts_;

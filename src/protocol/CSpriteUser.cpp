@@ -36,7 +36,9 @@ LevelStep stepAt(const eng::PlistValue& value) {
 }  // namespace
 
 CSpriteUser* CSpriteUser::spriteUser() {
-    return static_cast<CSpriteUser*>((new CSpriteUser())->autorelease());
+    auto* user = new CSpriteUser();
+    user->init();
+    return static_cast<CSpriteUser*>(user->autorelease());
 }
 
 CSpriteUser* CSpriteUser::spriteUserWithUserInfo(const void* record, size_t size) {

@@ -5,15 +5,15 @@
 #include <functional>
 #include <string>
 
-#include "engine/base/Ref.h"
+#include "engine/draw/Sprite.h"
 #include "protocol/RoomRecords.h"
 #include "protocol/SharedRecords.h"
 
 // The user item: what the client keeps of one known user (this user and the
 // users at this user's table) — the room's user head, personal details, display
-// name and a few counters. Shown as a head picture with a countdown ring once the
-// drawing side is attached.
-class CSpriteUser : public eng::Ref {
+// name and a few counters. A sprite, so a screen can show it as the user's head
+// picture; the countdown ring and the taps are the screens' part.
+class CSpriteUser : public eng::Sprite {
 public:
     static constexpr size_t kNameBytes = 32;
     using Callback = std::function<void(CSpriteUser*)>;
@@ -62,8 +62,10 @@ public:
     // cached after the first answer; null when the file gives nothing.
     const char* getLevelName();
 
-private:
+protected:
     CSpriteUser() = default;
+
+private:
     void readNickNameBlock(const uint8_t* record, size_t size);
 
     tagMobileUserInfoHead head_{};

@@ -3,6 +3,7 @@
 #include "Bytes.h"
 #include "ProtocolFixture.h"
 #include "app/ProjectDefine.h"
+#include "engine/platform/FileUtils.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CGameData.h"
 #include "protocol/DeviceIdentity.h"
@@ -143,4 +144,14 @@ TEST_F(ConnectionTest, GameOptionGoesOutOncePerRoomEntry) {
     EXPECT_TRUE(peer.quiet(100));
     EXPECT_EQ(posted().size(), 1u);
     EXPECT_EQ(GetFrameData()->getRoomPhase(), 2);
+}
+
+TEST_F(ConnectionTest, LogonWithAnIncompleteConfigurationFailsLikeAnUnreachableServer) {
+    eng::FileUtils::getInstance().setResourceRoot(FISH_TEST_DATA "/protocol/missing/");
+    ASSERT_FALSE(GetProject()->isComplete());
+    watch({"ccNd_Socket_ConnectResult"});
+    GetFrameData()->sendPacketWithVisitorLogonKindID(310, 16, "n", 0, abcDigest(), "abc", "m");
+    ASSERT_TRUE(waitFor([&] { return !posted().empty(); }));
+    EXPECT_EQ(posted()[0].code, 2);
+    EXPECT_FALSE(GetFrameData()->hasSocket());
 }

@@ -5,6 +5,7 @@
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
 #include "protocol/CSpriteUser.h"
+#include "support/FrameLoop.h"
 
 using prototest::Bytes;
 
@@ -105,4 +106,23 @@ TEST_F(RegistryTest, LevelNameFollowsTheThresholds) {
         ASSERT_NE(user->getLevelName(), nullptr);
         EXPECT_STREQ(user->getLevelName(), c.level) << c.experience;
     }
+}
+
+TEST_F(RegistryTest, ALockShownTooLongGivesWayToAnAlert) {
+    CFrameManager* manager = GetFrameManager();
+    manager->setLockScreenString("请稍候", 1);
+    fishtest::stepFrames(3, 60.0f);
+    manager->setLockScreenString("仍在等待", 1);  // a change restarts the timer
+    fishtest::stepFrames(3, 60.0f);
+    EXPECT_TRUE(manager->isLockShown());
+    EXPECT_EQ(manager->getLockText(), "仍在等待");
+    EXPECT_TRUE(manager->getAlertRequests().empty());
+    fishtest::stepFrames(1, 60.0f);
+    EXPECT_FALSE(manager->isLockShown());
+    ASSERT_EQ(manager->getAlertRequests().size(), 1u);
+    EXPECT_EQ(manager->getAlertRequests()[0].text, "操作失败，可能因为网络不稳定，请重试...");
+    EXPECT_EQ(manager->getAlertRequests()[0].alertId, 0);
+    EXPECT_EQ(manager->getAlertRequests()[0].tag, 1001);
+    manager->setLockScreenString("x", 0);
+    EXPECT_EQ(manager->getLockRequests().size(), 3u);
 }

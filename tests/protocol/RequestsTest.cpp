@@ -104,6 +104,16 @@ std::vector<RequestCase> requestCases() {
         {"GRClaimPrize", [](F* f) { return f->sendPacketWithGRClaimPrize(kUser, 6, 3); }, 3, 409,
          Bytes().u32(kUser).u32(6).u32(3).ucs2(kDigest, 33)},
         {"StockOperate", [stock](F* f) { return f->sendPacketWithStockOperate(stock); }, 200, 75, stockBytes},
+        {"sendGameData",
+         [](F*) {
+             struct Room : CGameDelegate {
+                 void OnGameMessageWithCmdID(const void*, uint16_t, uint16_t) override {}
+             } room;
+             const uint8_t shot[5] = {9, 8, 7, 6, 5};
+             room.sendGameData(79, shot, sizeof(shot));
+             return true;
+         },
+         200, 79, Bytes().u8(9).u8(8).u8(7).u8(6).u8(5)},
     };
 }
 
