@@ -18,6 +18,8 @@ struct FishKindInfo {
 constexpr int32_t kGrowingFishKind = 20;  // its multiple grows with hits of the maximum cannon
 constexpr int32_t kGrowingFishMaxMultiple = 300;
 constexpr int32_t kPrizeFishKind = 40;
+constexpr int32_t kFreezeFishKind = 21;  // catching it stops every fish at the table for a while
+constexpr int64_t kFreezeMs = 8000;
 
 const std::array<FishKindInfo, 41>& fishKinds();
 // Kinds whose catch sweeps other fish (the client reports which): 22, 23 and 30..39.

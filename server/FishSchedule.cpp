@@ -76,6 +76,10 @@ void FishSchedule::retire(int64_t nowMs) {
     }
 }
 
+void FishSchedule::extendAll(int64_t ms) {
+    for (auto& [id, fish] : live_) fish.expiresMs += ms;
+}
+
 const LiveFish* FishSchedule::pick() {
     if (live_.empty()) return nullptr;
     auto it = live_.begin();

@@ -42,6 +42,8 @@ public:
     LiveFish* find(int32_t id);
     void remove(int32_t id) { live_.erase(id); }
     void retire(int64_t nowMs);
+    // Every swimming fish stands still for `ms`, so each lives that much longer.
+    void extendAll(int64_t ms);
     void clear() { live_.clear(); }
     size_t size() const { return live_.size(); }
     const std::map<int32_t, LiveFish>& live() const { return live_; }

@@ -84,13 +84,19 @@ void GameTable::broadcast(uint16_t sub, const std::vector<uint8_t>& record) {
 }
 
 void GameTable::spawnFish(int64_t nowMs) {
-    if (humanCount() == 0) return;
+    nowMs_ = nowMs;
+    if (humanCount() == 0 || frozenUntilMs_ != 0) return;
     fish_.retire(nowMs);
     const std::vector<FishSpawn> batch = fish_.spawn(nowMs);
     if (!batch.empty()) broadcast(wire::kSubSFishTraceEx, fishTraceRecords(batch));
 }
 
 void GameTable::tick(int64_t nowMs, bool botsFire) {
+    nowMs_ = nowMs;
+    if (frozenUntilMs_ != 0 && nowMs >= frozenUntilMs_) {
+        frozenUntilMs_ = 0;
+        broadcast(wire::kSubSLockTimeout, {});
+    }
     fish_.retire(nowMs);
     if (!botsFire || humanCount() == 0) return;
     for (uint16_t chair = 0; chair < kChairsPerTable; ++chair) {
@@ -219,6 +225,10 @@ void GameTable::resolveCatch(const Bullet& bullet, const LiveFish& fish) {
         seats_[bullet.owner]->prize += prize;
     }
     fish_.remove(fish.id);
+    if (fish.kind == kFreezeFishKind && frozenUntilMs_ == 0) {
+        frozenUntilMs_ = nowMs_ + kFreezeMs;
+        fish_.extendAll(kFreezeMs);
+    }
     addGold(bullet.owner, score);
     if (!seats_[bullet.owner]->bot) listener_.fishCaught(*seats_[bullet.owner]);
     broadcast(wire::kSubSCatchFish, catchFishRecord(bullet.owner, score, fish.id, prize));

@@ -105,6 +105,8 @@ private:
     std::array<std::deque<int32_t>, 4> bulletOrder_;
     std::map<int32_t, PendingSweep> sweeps_;
     int32_t nextBullet_ = 1;
+    int64_t nowMs_ = 0;          // the time of the last tick or schedule
+    int64_t frozenUntilMs_ = 0;  // 0: not frozen
 };
 
 }  // namespace fishserver

@@ -322,40 +322,14 @@ bool RoomService::kick(uint32_t userId) {
 void RoomService::onUserMessage(Connection& c, Session& s, uint16_t sub, ByteReader& r) {
     using namespace wire;
     switch (sub) {
-        case kSubGRUserStandUp: {
-            const uint16_t chair = static_cast<uint16_t>(s.chair < 0 ? kNoChair : s.chair);
-            const uint32_t userId = s.userId;
-            leaveTable(s, kUserFree);
-            c.send(kMainGRUser, kSubGRUserStatus, userStatusRecord(userId, kNoTable, chair, kUserFree));
-            c.closeAfterFlush();
-            return;
-        }
+        case kSubGRUserStandUp:
+            return onStandUp(c, s);
         case kSubGRUserChairCutover:
             return onChangeTable(c, s);
-        case kSubGRUserRequestChairInfo: {
-            const uint16_t table = r.u16();
-            const uint16_t chair = r.u16();
-            if (table >= tables_.size()) return;
-            const auto& seats = tables_[table]->seats();
-            for (uint16_t k = 0; k < kChairsPerTable; ++k) {
-                if (seats[k] && (chair == kNoChair || chair == k)) {
-                    c.send(kMainGRUser, kSubGRUserEnter, userEnterRecord(*seats[k], table, k, kUserPlaying));
-                }
-            }
-            return;
-        }
-        case kSubGRUserRequestInfo: {
-            const uint32_t userId = r.u32();
-            const Session* other = sessionOf(userId);
-            if (!other || other->table < 0) return;
-            const auto& seat = tables_[other->table]->seats()[other->chair];
-            if (seat) {
-                c.send(kMainGRUser, kSubGRUserEnter,
-                       userEnterRecord(*seat, static_cast<uint16_t>(other->table),
-                                       static_cast<uint16_t>(other->chair), kUserPlaying));
-            }
-            return;
-        }
+        case kSubGRUserRequestChairInfo:
+            return onChairUsers(c, r);
+        case kSubGRUserRequestInfo:
+            return onUserInfo(c, r);
         case kSubGRUserUseProperty:
             return onUseProperty(c, s, r);
         case kSubGRUserClaimPrize:
@@ -367,6 +341,37 @@ void RoomService::onUserMessage(Connection& c, Session& s, uint16_t sub, ByteRea
             return onTakeRoomTaskAward(c, s, r);
         default:
             ServerLog::debug("%s: ignored user sub %u", server_.name().c_str(), sub);
+    }
+}
+
+void RoomService::onStandUp(Connection& c, Session& s) {
+    const uint16_t chair = static_cast<uint16_t>(s.chair < 0 ? kNoChair : s.chair);
+    const uint32_t userId = s.userId;
+    leaveTable(s, kUserFree);
+    c.send(wire::kMainGRUser, wire::kSubGRUserStatus, userStatusRecord(userId, kNoTable, chair, kUserFree));
+    c.closeAfterFlush();
+}
+
+void RoomService::onChairUsers(Connection& c, ByteReader& r) {
+    const uint16_t table = r.u16();
+    const uint16_t chair = r.u16();
+    if (r.shortRead() || table >= tables_.size()) return;
+    const auto& seats = tables_[table]->seats();
+    for (uint16_t k = 0; k < kChairsPerTable; ++k) {
+        if (seats[k] && (chair == kNoChair || chair == k)) {
+            c.send(wire::kMainGRUser, wire::kSubGRUserEnter,
+                   userEnterRecord(*seats[k], table, k, kUserPlaying));
+        }
+    }
+}
+
+void RoomService::onUserInfo(Connection& c, ByteReader& r) {
+    const Session* other = sessionOf(r.u32());
+    if (r.shortRead() || !other || other->table < 0) return;
+    if (const auto& seat = tables_[other->table]->seats()[other->chair]) {
+        c.send(wire::kMainGRUser, wire::kSubGRUserEnter,
+               userEnterRecord(*seat, static_cast<uint16_t>(other->table),
+                               static_cast<uint16_t>(other->chair), kUserPlaying));
     }
 }
 

@@ -61,6 +61,9 @@ private:
     void fillBots(uint16_t table);
     void removeBots(uint16_t table);
     void onUserMessage(Connection& c, Session& s, uint16_t sub, ByteReader& r);
+    void onStandUp(Connection& c, Session& s);
+    void onChairUsers(Connection& c, ByteReader& r);
+    void onUserInfo(Connection& c, ByteReader& r);
     void onChangeTable(Connection& c, Session& s);
     void onGameOption(Connection& c, Session& s);
     void onUseProperty(Connection& c, Session& s, ByteReader& r);

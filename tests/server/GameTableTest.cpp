@@ -184,3 +184,27 @@ TEST_F(GameTableTest, BombsAndSkillsChargeTheirPriceOrFail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameTableTest, CatchingTheFreezingFishEndsWithALockTimeoutAndLongerLives) {
+    for (int i = 0; i < 400 && !kindOf(fishserver::kFreezeFishKind); ++i) table->spawnFish(0);
+    const int32_t freezer = kindOf(fishserver::kFreezeFishKind);
+    ASSERT_NE(freezer, 0);
+    const int32_t other = kindOf(0) ? kindOf(0) : kindOf(1);
+    ASSERT_NE(other, 0);
+    const int64_t otherExpiry = table->fish().live().at(other).expiresMs;
+    table->tick(1000, false);
+    for (int i = 0; i < 50 && table->fish().live().count(freezer); ++i) catchFish(fire(10), freezer);
+    ASSERT_FALSE(table->fish().live().count(freezer));
+    EXPECT_EQ(table->fish().live().at(other).expiresMs, otherExpiry + fishserver::kFreezeMs);
+    const size_t announced = recorder.sent.size();
+    table->spawnFish(1500);
+    EXPECT_EQ(recorder.sent.size(), announced) << "no new fish while the table is frozen";
+    table->tick(1000 + fishserver::kFreezeMs - 1, false);
+    EXPECT_FALSE(recorder.last(wire::kSubSLockTimeout));
+    table->tick(1000 + fishserver::kFreezeMs, false);
+    EXPECT_TRUE(recorder.last(wire::kSubSLockTimeout));
+}
+
+}  // namespace
