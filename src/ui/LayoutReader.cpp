@@ -152,70 +152,98 @@ eng::Node* LayoutReader::parseLayerWithNodeJson(const JsonValue& widget, int dep
     return node;
 }
 
+namespace {
+
+// Creates the node and runs the class steps on it (nothing when creation failed).
+template <typename T, typename Steps>
+T* made(T* node, Steps steps) {
+    if (node) steps(node);
+    return node;
+}
+
+}  // namespace
+
+eng::Node* LayoutReader::buildButton(const JsonValue* options) {
+    return made(CSpriteButton::spriteButton(CSpriteButton::kDefaultPriority),
+                [&](CSpriteButton* b) { setPropertyForButton(b, options); });
+}
+
+eng::Node* LayoutReader::buildTextButton(const JsonValue* options) {
+    return made(CSpriteButton::spriteButton(CSpriteButton::kDefaultPriority),
+                [&](CSpriteButton* b) { setPropertyForTextButton(b, options); });
+}
+
+eng::Node* LayoutReader::buildToggle(const JsonValue* options) {
+    return made(CSpriteButton::spriteButton(CSpriteButton::kDefaultPriority),
+                [&](CSpriteButton* b) { setPropertyForMenuToggle(b, options); });
+}
+
+eng::Node* LayoutReader::buildLabel(const JsonValue* options) {
+    return made(CSpriteLabel::create(), [&](CSpriteLabel* l) { setPropertyForLabel(l, options); });
+}
+
+eng::Node* LayoutReader::buildAtlasLabel(const JsonValue* options) {
+    return made(LabelAtlasEx::createEx(),
+                [&](LabelAtlasEx* l) { setPropsForLabelAtlasFromJsonDictionary(l, options); });
+}
+
+eng::Node* LayoutReader::buildBitmapLabel(const JsonValue* options) {
+    return made(LabelBMFontEx::labelBMFontcreateEx(),
+                [&](LabelBMFontEx* l) { setPropsForLabelBMFontFromJsonDictionary(l, options); });
+}
+
+eng::Node* LayoutReader::buildScrollView(const JsonValue* options) {
+    return made(ScrollViewEx::scrollViewEx(), [&](ScrollViewEx* v) { setPropertyForScrollView(v, options); });
+}
+
+eng::Node* LayoutReader::buildEditBox(const JsonValue* options) {
+    return made(CSpriteEditBox::spriteEditBox(),
+                [&](CSpriteEditBox* b) { setPropertyForEditBox(b, options); });
+}
+
+eng::Node* LayoutReader::buildSlider(const JsonValue* options) {
+    return made(ControlSliderEx::controlSliderEx(),
+                [&](ControlSliderEx* s) { setPropertyForControlSlider(s, options); });
+}
+
+eng::Node* LayoutReader::buildImage(WidgetKind kind, const JsonValue* options, std::string& kindText) {
+    if (kind == WidgetKind::Scale9) {
+        kindText = "ImageView1";
+        return made(Scale9SpriteEx::scale9SpriteEx(),
+                    [&](Scale9SpriteEx* n) { setPropertyForScale9Sprite(n, options); });
+    }
+    if (kind != WidgetKind::None) return nullptr;
+    kindText = "ImageView-1";
+    return made(CSpriteImage::create(), [&](CSpriteImage* i) { setPropertyForImageView(i, options); });
+}
+
 eng::Node* LayoutReader::buildNode(const std::string& className, WidgetKind kind, const JsonValue* options,
                                    int depth, std::string& kindText) {
-    const bool extended = flavour_ == Flavour::Extended;
-    if (className == "Button" || className == "TextButton") {
-        CSpriteButton* button = CSpriteButton::spriteButton(CSpriteButton::kDefaultPriority);
-        if (className == "Button")
-            setPropertyForButton(button, options);
-        else
-            setPropertyForTextButton(button, options);
-        kindText = className;
-        return button;
-    }
-    if (className == "CheckBox" && extended) {
-        CSpriteButton* toggle = CSpriteButton::spriteButton(CSpriteButton::kDefaultPriority);
-        setPropertyForMenuToggle(toggle, options);
-        return toggle;
-    }
-    if (className == "Label") {
-        CSpriteLabel* label = CSpriteLabel::create();
-        setPropertyForLabel(label, options);
-        kindText = className;
-        return label;
-    }
-    if (className == "LabelAtlas" && extended) {
-        LabelAtlasEx* label = LabelAtlasEx::createEx();
-        setPropsForLabelAtlasFromJsonDictionary(label, options);
-        return label;
-    }
-    if (className == "LabelBMFont" && extended) {
-        LabelBMFontEx* label = LabelBMFontEx::labelBMFontcreateEx();
-        setPropsForLabelBMFontFromJsonDictionary(label, options);
-        return label;
-    }
-    if (className == "ScrollView") {
-        ScrollViewEx* scroll = ScrollViewEx::scrollViewEx();
-        setPropertyForScrollView(scroll, options);
-        kindText = className;
-        return scroll;
-    }
-    if (className == "TextField") {
-        CSpriteEditBox* box = CSpriteEditBox::spriteEditBox();
-        setPropertyForEditBox(box, options);
-        kindText = className;
-        return box;
-    }
-    if (className == "ImageView") {
-        if (kind == WidgetKind::Scale9) {
-            Scale9SpriteEx* sprite = Scale9SpriteEx::scale9SpriteEx();
-            setPropertyForScale9Sprite(sprite, options);
-            kindText = "ImageView1";
-            return sprite;
-        }
-        if (kind != WidgetKind::None) return nullptr;
-        CSpriteImage* image = CSpriteImage::create();
-        setPropertyForImageView(image, options);
-        kindText = "ImageView-1";
-        return image;
-    }
+    using Build = eng::Node* (LayoutReader::*)(const JsonValue*);
+    struct Entry {
+        const char* className;
+        Build build;
+        bool extendedOnly;
+        bool listed;  // the kind text is the class name
+    };
+    static const Entry kClasses[] = {
+        {"Button", &LayoutReader::buildButton, false, true},
+        {"TextButton", &LayoutReader::buildTextButton, false, true},
+        {"CheckBox", &LayoutReader::buildToggle, true, false},
+        {"Label", &LayoutReader::buildLabel, false, true},
+        {"LabelAtlas", &LayoutReader::buildAtlasLabel, true, false},
+        {"LabelBMFont", &LayoutReader::buildBitmapLabel, true, false},
+        {"ScrollView", &LayoutReader::buildScrollView, false, true},
+        {"TextField", &LayoutReader::buildEditBox, false, true},
+        {"Slider", &LayoutReader::buildSlider, false, true},
+    };
+    if (className == "ImageView") return buildImage(kind, options, kindText);
     if (className == "Panel") return buildPanel(kind, options, depth, kindText);
-    if (className == "Slider") {
-        ControlSliderEx* slider = ControlSliderEx::controlSliderEx();
-        setPropertyForControlSlider(slider, options);
-        kindText = className;
-        return slider;
+    for (const Entry& entry : kClasses) {
+        if (className != entry.className) continue;
+        if (entry.extendedOnly && flavour_ != Flavour::Extended) return nullptr;
+        if (entry.listed) kindText = className;
+        return (this->*entry.build)(options);
     }
     return nullptr;
 }
@@ -223,29 +251,25 @@ eng::Node* LayoutReader::buildNode(const std::string& className, WidgetKind kind
 eng::Node* LayoutReader::buildPanel(WidgetKind kind, const JsonValue* options, int depth,
                                     std::string& kindText) {
     kindText = "Panel" + std::to_string(widgetKindNumber(kind));
-    if (kind == WidgetKind::None) {
-        if (depth == 0) return buildRootPanel(options);
-        ParseLayerBase* layer = makeScreenLayer();
-        setPropertyForLayer(layer, options);
-        return layer;
+    switch (kind) {
+        case WidgetKind::None:
+            if (depth == 0) return buildRootPanel(options);
+            return made(makeScreenLayer(), [&](ParseLayerBase* l) { setPropertyForLayer(l, options); });
+        case WidgetKind::Gradient:
+            return made(LayerGradientEx::create(),
+                        [&](LayerGradientEx* l) { setPropertyForLayerGradient(l, options); });
+        case WidgetKind::LayerEx:
+            return made(LayerEx::layerEx(true, true), [&](LayerEx* l) { setPropertyForLayerEx(l, options); });
+        default:
+            return nullptr;
     }
-    if (kind == WidgetKind::Gradient) {
-        LayerGradientEx* layer = LayerGradientEx::create();
-        setPropertyForLayerGradient(layer, options);
-        return layer;
-    }
-    if (kind == WidgetKind::LayerEx) {
-        LayerEx* layer = LayerEx::layerEx(true, true);
-        setPropertyForLayerEx(layer, options);
-        return layer;
-    }
-    return nullptr;
 }
 
 eng::Node* LayoutReader::buildRootPanel(const JsonValue* options) {
     ParseLayerBase* layer = rootLayer_;
     if (!layer) {
         layer = makeScreenLayer();
+        if (!layer) return nullptr;
         rootLayer_ = layer;
         setPropertyForLayer(layer, options);
     }
@@ -319,8 +343,7 @@ void LayoutReader::relayButton(CSpriteButton* button) {
 
 // ---- Class steps ----
 
-void LayoutReader::setPropertyForImageView(eng::Node* node, const JsonValue* options) {
-    auto* image = static_cast<CSpriteImage*>(node);
+void LayoutReader::setPropertyForImageView(CSpriteImage* image, const JsonValue* options) {
     setPropertyForCNode(image, options);
     setPropertyForUIJsonData(image, options);
     const JsonValue* file = readObject(options, "fileNameData");
@@ -334,8 +357,7 @@ void LayoutReader::setPropertyForImageView(eng::Node* node, const JsonValue* opt
     setAutoPositionWithNode(image);
 }
 
-void LayoutReader::setPropertyForScale9Sprite(eng::Node* node, const JsonValue* options) {
-    auto* sprite = static_cast<Scale9SpriteEx*>(node);
+void LayoutReader::setPropertyForScale9Sprite(Scale9SpriteEx* sprite, const JsonValue* options) {
     std::string path = readPath(options, "fileNameData");
     bool fromFrame = false;
     eng::Sprite* picture = loadPicture(path, &fromFrame);
@@ -352,8 +374,7 @@ void LayoutReader::setPropertyForScale9Sprite(eng::Node* node, const JsonValue* 
     setAutoPositionWithNode(sprite);
 }
 
-void LayoutReader::setPropertyForLabel(eng::Node* node, const JsonValue* options) {
-    auto* label = static_cast<CSpriteLabel*>(node);
+void LayoutReader::setPropertyForLabel(CSpriteLabel* label, const JsonValue* options) {
     setPropertyForCNode(label, options);
     setPropertyForUIJsonData(label, options);
     label->setString(readString(options, "text", "default"), 50, Ellipsis_None);
@@ -444,8 +465,7 @@ void LayoutReader::setPropertyForMenuToggle(CSpriteButton* button, const JsonVal
     setAutoPositionWithNode(button);
 }
 
-void LayoutReader::setPropertyForEditBox(eng::Node* node, const JsonValue* options) {
-    auto* box = static_cast<CSpriteEditBox*>(node);
+void LayoutReader::setPropertyForEditBox(CSpriteEditBox* box, const JsonValue* options) {
     setPropertyForUIJsonData(box, options);
     eng::Size size(readFloat(options, "width", 0), readFloat(options, "height", 0));
     box->setSpriteEditBox(kEditBoxBackground, size, std::string());
@@ -482,8 +502,7 @@ void LayoutReader::setPropertyForLayerEx(eng::Node* layer, const JsonValue* opti
     setAutoPositionWithNode(layer);
 }
 
-void LayoutReader::setPropertyForLayerGradient(eng::Node* node, const JsonValue* options) {
-    auto* layer = static_cast<LayerGradientEx*>(node);
+void LayoutReader::setPropertyForLayerGradient(LayerGradientEx* layer, const JsonValue* options) {
     setPropertyForCNode(layer, options);
     setPropertyForUIJsonData(layer, options);
     eng::Size size = layer->getContentSize();
@@ -496,8 +515,7 @@ void LayoutReader::setPropertyForLayerGradient(eng::Node* node, const JsonValue*
     setAutoPositionWithNode(layer);
 }
 
-void LayoutReader::setPropertyForScrollView(eng::Node* node, const JsonValue* options) {
-    auto* scroll = static_cast<ScrollViewEx*>(node);
+void LayoutReader::setPropertyForScrollView(ScrollViewEx* scroll, const JsonValue* options) {
     setPropertyForLayer(scroll, options);
     setPropertyForUIJsonData(scroll, options);
     scroll->setInnerSize(
@@ -508,8 +526,7 @@ void LayoutReader::setPropertyForScrollView(eng::Node* node, const JsonValue* op
     setAutoPositionWithNode(scroll);
 }
 
-void LayoutReader::setPropertyForControlSlider(eng::Node* node, const JsonValue* options) {
-    auto* slider = static_cast<ControlSliderEx*>(node);
+void LayoutReader::setPropertyForControlSlider(ControlSliderEx* slider, const JsonValue* options) {
     setPropertyForCNode(slider, options);
     setPropertyForUIJsonData(slider, options);
     bool fromFrame = false;
@@ -525,8 +542,7 @@ void LayoutReader::setPropertyForControlSlider(eng::Node* node, const JsonValue*
     setAutoPositionWithNode(slider);
 }
 
-void LayoutReader::setPropsForLabelAtlasFromJsonDictionary(eng::Node* node, const JsonValue* options) {
-    auto* label = static_cast<LabelAtlasEx*>(node);
+void LayoutReader::setPropsForLabelAtlasFromJsonDictionary(LabelAtlasEx* label, const JsonValue* options) {
     setPropertyForCNode(label, options);
     setPropertyForUIJsonData(label, options);
     label->setMapFile(readString(options, "stringValue", "default"), readPath(options, "charMapFileData"),
@@ -534,8 +550,7 @@ void LayoutReader::setPropsForLabelAtlasFromJsonDictionary(eng::Node* node, cons
     setAutoPositionWithNode(label);
 }
 
-void LayoutReader::setPropsForLabelBMFontFromJsonDictionary(eng::Node* node, const JsonValue* options) {
-    auto* label = static_cast<LabelBMFontEx*>(node);
+void LayoutReader::setPropsForLabelBMFontFromJsonDictionary(LabelBMFontEx* label, const JsonValue* options) {
     setPropertyForCNode(label, options);
     setPropertyForUIJsonData(label, options);
     bool found = false;

@@ -15,6 +15,15 @@ class Sprite;
 }  // namespace eng
 class ParseLayerBase;
 class CSpriteButton;
+class CSpriteEditBox;
+class CSpriteImage;
+class CSpriteLabel;
+class ControlSliderEx;
+class LabelAtlasEx;
+class LabelBMFontEx;
+class LayerGradientEx;
+class Scale9SpriteEx;
+class ScrollViewEx;
 
 // What the two layout readers share: a layout file (JSON written by the UI
 // editor) becomes a tree of the system's widgets, each named, placed for the
@@ -49,17 +58,17 @@ public:
     void setPropertyForButton(CSpriteButton* button, const JsonValue* options);
     void setPropertyForTextButton(CSpriteButton* button, const JsonValue* options);
     void setPropertyForMenuToggle(CSpriteButton* button, const JsonValue* options);
-    void setPropertyForLabel(eng::Node* label, const JsonValue* options);
-    void setPropertyForImageView(eng::Node* image, const JsonValue* options);
-    void setPropertyForScale9Sprite(eng::Node* sprite, const JsonValue* options);
-    void setPropertyForEditBox(eng::Node* box, const JsonValue* options);
+    void setPropertyForLabel(CSpriteLabel* label, const JsonValue* options);
+    void setPropertyForImageView(CSpriteImage* image, const JsonValue* options);
+    void setPropertyForScale9Sprite(Scale9SpriteEx* sprite, const JsonValue* options);
+    void setPropertyForEditBox(CSpriteEditBox* box, const JsonValue* options);
     void setPropertyForLayer(eng::Node* layer, const JsonValue* options);
     void setPropertyForLayerEx(eng::Node* layer, const JsonValue* options);
-    void setPropertyForLayerGradient(eng::Node* layer, const JsonValue* options);
-    void setPropertyForScrollView(eng::Node* scroll, const JsonValue* options);
-    void setPropertyForControlSlider(eng::Node* slider, const JsonValue* options);
-    void setPropsForLabelAtlasFromJsonDictionary(eng::Node* label, const JsonValue* options);
-    void setPropsForLabelBMFontFromJsonDictionary(eng::Node* label, const JsonValue* options);
+    void setPropertyForLayerGradient(LayerGradientEx* layer, const JsonValue* options);
+    void setPropertyForScrollView(ScrollViewEx* scroll, const JsonValue* options);
+    void setPropertyForControlSlider(ControlSliderEx* slider, const JsonValue* options);
+    void setPropsForLabelAtlasFromJsonDictionary(LabelAtlasEx* label, const JsonValue* options);
+    void setPropsForLabelBMFontFromJsonDictionary(LabelBMFontEx* label, const JsonValue* options);
     // Places one node by the prefix of its layout name.
     void setAutoPositionWithNode(eng::Node* node);
 
@@ -94,6 +103,16 @@ protected:
 private:
     eng::Node* buildNode(const std::string& className, WidgetKind kind, const JsonValue* options, int depth,
                          std::string& kindText);
+    eng::Node* buildButton(const JsonValue* options);
+    eng::Node* buildTextButton(const JsonValue* options);
+    eng::Node* buildToggle(const JsonValue* options);
+    eng::Node* buildLabel(const JsonValue* options);
+    eng::Node* buildAtlasLabel(const JsonValue* options);
+    eng::Node* buildBitmapLabel(const JsonValue* options);
+    eng::Node* buildScrollView(const JsonValue* options);
+    eng::Node* buildEditBox(const JsonValue* options);
+    eng::Node* buildSlider(const JsonValue* options);
+    eng::Node* buildImage(WidgetKind kind, const JsonValue* options, std::string& kindText);
     eng::Node* buildPanel(WidgetKind kind, const JsonValue* options, int depth, std::string& kindText);
     eng::Node* buildRootPanel(const JsonValue* options);
     void relayButton(CSpriteButton* button);
