@@ -155,3 +155,28 @@ TEST_F(ConnectionTest, LogonWithAnIncompleteConfigurationFailsLikeAnUnreachableS
     EXPECT_EQ(posted()[0].code, 2);
     EXPECT_FALSE(GetFrameData()->hasSocket());
 }
+
+TEST_F(ConnectionTest, RoomRepliesThatAskTheServerAgain) {
+    prototest::RecordingGameDelegate game;
+    GetFrameData()->setGameDelegate(&game);
+    LoopbackPeer peer;
+    ASSERT_TRUE(connectTo(peer));
+    // A status for a user the client does not know asks for the user's details.
+    room(wire::kMainGRUser, wire::kSubGRUserStatus, Bytes().u32(66).u16(4).u16(2).u8(2));
+    auto request = peer.readPacket(1000);
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->sub, 9);
+    EXPECT_EQ(request->payload, Bytes().u32(66).u16(4).vec());
+
+    // After a change of table the game status asks for the new table's users.
+    CGameData::getInstance()->setRoomSceneFlag(true);
+    CGameData::getInstance()->setTableChangeState(1);
+    GetFrameData()->setTableID(8);
+    room(wire::kMainGFFrame, wire::kSubGFGameStatus, Bytes().u8(3));
+    request = peer.readPacket(1000);
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->sub, 11);
+    EXPECT_EQ(request->payload, Bytes().u16(8).u16(0xFFFF).vec());
+    EXPECT_EQ(game.names(), std::vector<std::string>{"Status"});
+    GetFrameData()->setGameDelegate(nullptr);
+}

@@ -295,3 +295,15 @@ TEST_F(RoomRepliesTest, BytesPastAShortRecordReadAsZero) {
     EXPECT_EQ(peek.seen, expected);
     GetFrameData()->setGameDelegate(nullptr);
 }
+
+TEST_F(RoomRepliesTest, RoomLogonResultsCarryTheirRecords) {
+    watch({"ccNd_Hall_Sub_GR_LogonResult"});
+    room(wire::kMainGRLogon, wire::kSubGRLogonSuccess, Bytes().u32(7));
+    room(wire::kMainGRLogon, wire::kSubGRLogonFinish, Bytes().u16(9));
+    ASSERT_EQ(posted().size(), 2u);
+    EXPECT_EQ(posted()[0].code, 0);
+    EXPECT_EQ(posted()[0].data, Bytes().u32(7).vec());
+    EXPECT_EQ(posted()[1].code, 20);
+    EXPECT_EQ(posted()[1].data, Bytes().u16(9).vec());
+    EXPECT_EQ(GetFrameData()->getRoomPhase(), 0);  // no chair yet: no game option
+}
