@@ -56,3 +56,19 @@ TEST(ServerConfigTest, BadDocumentsAreRejectedWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ServerConfigTest, SampleFileLoads) {
+    ServerConfig c = fishserver::defaultConfig();
+    std::string error;
+    ASSERT_TRUE(fishserver::loadConfigFile(FISH_TEST_DATA "/server/fishserver.json", c, error)) << error;
+    ASSERT_EQ(c.rooms.size(), 4u);
+    EXPECT_EQ(c.rooms[0].bots, 2u);
+    EXPECT_TRUE(c.rooms[1].seatPending);
+    EXPECT_TRUE(c.rooms[3].match);
+    EXPECT_TRUE(c.accountFaults.at("silent-device").silent);
+    EXPECT_FALSE(fishserver::loadConfigFile(FISH_TEST_DATA "/server/missing.json", c, error));
+}
+
+}  // namespace
