@@ -152,7 +152,9 @@ void RoomService::onLogon(Connection& c, ByteReader& r) {
     if (Connection* previous = connectionOf(userId); previous && previous != &c) {
         previous->close("the same user logged on again");
     }
-    sessions_[c.id()] = Session{userId};
+    Session session;
+    session.userId = userId;
+    sessions_[c.id()] = std::move(session);
     byUser_[userId] = c.id();
 
     ByteWriter rights;
@@ -458,6 +460,9 @@ void RoomService::onTakeRoomTaskAward(Connection& c, Session& s, ByteReader& r) 
     TaskStatusRow done = *row;
     done.awarded = true;
     accounts_.setTaskStatus(s.userId, done);
+    for (TaskStatusRow& cached : s.roomTasks) {
+        if (cached.taskId == taskId && cached.serverId == serverId) cached = done;
+    }
     if (s.table >= 0) {
         tables_[s.table]->creditGold(static_cast<uint16_t>(s.chair), task->awardGold);
     } else {
@@ -470,14 +475,14 @@ void RoomService::onTakeRoomTaskAward(Connection& c, Session& s, ByteReader& r) 
 }
 
 void RoomService::flushTaskProgress(Session& s) {
+    for (const TaskStatusRow& row : s.roomTasks) accounts_.setTaskStatus(s.userId, row);
     if (s.shots == 0 && s.catches == 0) return;
-    std::vector<TaskInfo> all = taskCatalogue({room_.serverId});
     const auto rows = accounts_.taskStatus(s.userId);
-    for (const TaskInfo& t : all) {
+    for (const TaskInfo& t : tasks_) {
         const uint32_t add = t.goal == TaskGoal::Shots     ? s.shots
                              : t.goal == TaskGoal::Catches ? s.catches
                                                            : 0;
-        if (add == 0) continue;
+        if (t.serverId != 0 || add == 0) continue;
         TaskStatusRow row{t.taskId, t.serverId, 0, false, false};
         for (const auto& existing : rows) {
             if (existing.taskId == t.taskId && existing.serverId == t.serverId) row = existing;
@@ -491,6 +496,39 @@ void RoomService::flushTaskProgress(Session& s) {
     s.catches = 0;
 }
 
+void RoomService::loadRoomTasks(Session& s) {
+    if (s.roomTasksLoaded) return;
+    s.roomTasksLoaded = true;
+    const auto rows = accounts_.taskStatus(s.userId);
+    for (const TaskInfo& t : tasks_) {
+        if (t.serverId != room_.serverId) continue;
+        TaskStatusRow row{t.taskId, t.serverId, 0, false, false};
+        for (const auto& existing : rows) {
+            if (existing.taskId == t.taskId && existing.serverId == t.serverId) row = existing;
+        }
+        s.roomTasks.push_back(row);
+    }
+}
+
+void RoomService::advanceRoomTasks(Session& s, TaskGoal goal) {
+    loadRoomTasks(s);
+    for (TaskStatusRow& row : s.roomTasks) {
+        const auto task = std::find_if(tasks_.begin(), tasks_.end(), [&](const TaskInfo& t) {
+            return t.taskId == row.taskId && t.serverId == row.serverId;
+        });
+        if (task == tasks_.end() || task->goal != goal || row.finished) continue;
+        row.progress = std::min(row.progress + 1, task->target);
+        if (row.progress < task->target) continue;
+        row.finished = true;
+        accounts_.setTaskStatus(s.userId, row);
+        if (Connection* c = connectionOf(s.userId)) {
+            ByteWriter w;
+            w.u32(s.userId).u32(row.taskId).i32(row.serverId).zeros(32);
+            c->send(wire::kMainGRUser, wire::kSubGRUserRoomTaskFinished, w.take());
+        }
+    }
+}
+
 void RoomService::deliver(uint16_t table, uint16_t chair, uint16_t sub, const std::vector<uint8_t>& record) {
     const auto& seat = tables_[table]->seats()[chair];
     if (!seat || seat->bot) return;
@@ -502,11 +540,17 @@ void RoomService::goldChanged(const SeatPlayer& player) {
 }
 
 void RoomService::shotCharged(const SeatPlayer& player) {
-    if (Session* s = sessionOf(player.userId)) ++s->shots;
+    if (Session* s = sessionOf(player.userId)) {
+        ++s->shots;
+        advanceRoomTasks(*s, TaskGoal::Shots);
+    }
 }
 
 void RoomService::fishCaught(const SeatPlayer& player) {
-    if (Session* s = sessionOf(player.userId)) ++s->catches;
+    if (Session* s = sessionOf(player.userId)) {
+        ++s->catches;
+        advanceRoomTasks(*s, TaskGoal::Catches);
+    }
 }
 
 void RoomService::scheduleFish() {

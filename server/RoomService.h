@@ -45,8 +45,10 @@ private:
         uint32_t userId = 0;
         int table = -1;
         int chair = -1;
-        uint32_t shots = 0;
+        uint32_t shots = 0;  // not yet counted into the lobby's tasks
         uint32_t catches = 0;
+        bool roomTasksLoaded = false;
+        std::vector<TaskStatusRow> roomTasks;  // this room's tasks, counted live
     };
 
     void onLogon(Connection& c, ByteReader& r);
@@ -70,6 +72,8 @@ private:
     void onRoomTasks(Connection& c, Session& s);
     void onTakeRoomTaskAward(Connection& c, Session& s, ByteReader& r);
     void flushTaskProgress(Session& s);
+    void loadRoomTasks(Session& s);
+    void advanceRoomTasks(Session& s, TaskGoal goal);
     void scheduleFish();
     void tickTables();
     Connection* connectionOf(uint32_t userId);

@@ -152,3 +152,45 @@ TEST(RoomTablesTest, SeatPendingNoticeComesBeforeTheSeat) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RoomTablesTest, ARoomTaskFinishesDuringPlayAndItsAwardIsTakenOnce) {
+    auto server = fishtest::startServer(fishtest::testConfig());
+    ASSERT_TRUE(server);
+    RawClient client;
+    const auto entry = fishtest::enterRoom(*server, client, 0, "busy-shooter");
+    ASSERT_TRUE(entry.ok);
+    ASSERT_TRUE(fishtest::startGame(client));
+    const uint16_t serverId = server->config().rooms[0].serverId;
+    for (int i = 0; i < 200; ++i)
+        client.send(wire::kMainGFGame, wire::kSubCUserFire, fishtest::fireRecord(1));
+    auto finished =
+        client.waitFor(wire::kMainGRUser, wire::kSubGRUserRoomTaskFinished, std::chrono::seconds{10});
+    ASSERT_TRUE(finished);
+    ASSERT_EQ(finished->payload.size(), 44u);
+    ByteReader r(finished->payload);
+    EXPECT_EQ(r.u32(), entry.userId);
+    EXPECT_EQ(r.u32(), 12u) << "the room's shooting task";
+    EXPECT_EQ(r.i32(), serverId);
+
+    fishserver::ByteWriter take;
+    take.u32(entry.userId).u32(12).i32(serverId);
+    client.send(wire::kMainGRUser, wire::kSubGRUserTakeRoomTaskAward, take.data());
+    EXPECT_TRUE(client.waitFor(wire::kMainGRUser, wire::kSubGRUserRoomTaskAwardTaken));
+    client.send(wire::kMainGRUser, wire::kSubGRUserTakeRoomTaskAward, take.data());
+    EXPECT_TRUE(client.waitFor(wire::kMainGRUser, wire::kSubGRUserRequestFailure));
+    fishserver::ByteWriter query;
+    query.u32(entry.userId).u32(serverId);
+    client.send(wire::kMainGRUser, wire::kSubGRUserQueryRoomTasks, query.data());
+    auto status = client.waitFor(wire::kMainGRUser, wire::kSubGRUserRoomTaskStatus);
+    ASSERT_TRUE(status);
+    ASSERT_EQ(status->payload.size(), 2u * 46u);
+    ByteReader rows(status->payload);
+    rows.skip(46 + 8);
+    EXPECT_EQ(rows.u32(), 200u);
+    EXPECT_EQ(rows.u8(), 1) << "finished";
+    EXPECT_EQ(rows.u8(), 1) << "awarded";
+}
+
+}  // namespace
