@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/draw/JpegDecoder.h"
 
 // The decoder is third-party C; its own warnings are not ours to fix.
 #pragma GCC diagnostic push
@@ -16,11 +17,10 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_NO_HDR
 #define STBI_NO_LINEAR
-#define STBI_MAX_DIMENSIONS 8192
+#define STBI_MAX_DIMENSIONS 4096
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
@@ -31,6 +31,14 @@ static_assert(Image::kMaxSide == STBI_MAX_DIMENSIONS);
 bool Image::initWithBytes(std::span<const uint8_t> bytes) {
     *this = Image();
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
+    if (JpegDecoder::isJpeg(bytes)) {
+        if (!JpegDecoder::decode(bytes, kMaxSide, width_, height_, sourceChannels_, pixels_)) {
+            Log::error("Image: cannot decode a JPEG");
+            *this = Image();
+            return false;
+        }
+        return true;
+    }
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {

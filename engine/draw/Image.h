@@ -6,11 +6,12 @@
 
 namespace eng {
 
-// A decoded picture: 8-bit RGBA rows, top row first. PNG and JPEG only.
+// A decoded picture: 8-bit RGBA rows, top row first. PNG (stb_image) and
+// JPEG (libjpeg-turbo) only.
 class Image {
 public:
     // The largest side accepted; bigger headers are rejected before any allocation.
-    static constexpr int kMaxSide = 8192;
+    static constexpr int kMaxSide = 4096;
 
     // False (and the image left empty) for anything that does not decode whole.
     bool initWithBytes(std::span<const uint8_t> bytes);

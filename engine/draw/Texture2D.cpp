@@ -16,6 +16,20 @@ Texture2D* Texture2D::createWithImage(Image& image, const std::string& key) {
     return texture;
 }
 
+Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> rgba,
+                                       const std::string& key) {
+    if (width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide) return nullptr;
+    if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return nullptr;
+    auto* texture = new Texture2D();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->hasAlpha_ = true;
+    texture->pixels_ = std::move(rgba);
+    texture->key_ = key;
+    texture->autorelease();
+    return texture;
+}
+
 uint32_t Texture2D::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;

@@ -18,6 +18,9 @@ class Texture2D : public Ref {
 public:
     // Takes the pixels of a decoded image; null for an empty image.
     static Texture2D* createWithImage(Image& image, const std::string& key = {});
+    // RGBA rows, top first; null unless there are exactly width x height pixels.
+    static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba,
+                                       const std::string& key = {});
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }

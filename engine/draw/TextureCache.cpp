@@ -25,6 +25,7 @@ void TextureCache::destroyInstance() {
 
 std::string TextureCache::keyFor(const std::string& path) const {
     if (textures_.count(path)) return path;
+    if (auto it = resolvedNames_.find(path); it != resolvedNames_.end()) return it->second;
     // Only an existing file has a full path; asking for others would only log.
     auto& files = FileUtils::getInstance();
     return files.isFileExist(path) ? files.fullPathForFilename(path) : std::string();
@@ -33,11 +34,15 @@ std::string TextureCache::keyFor(const std::string& path) const {
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+    if (auto name = resolvedNames_.find(path); name != resolvedNames_.end()) {
+        if (auto it = textures_.find(name->second); it != textures_.end()) return it->second.get();
+    }
     const std::string fullPath = keyFor(path);
     if (fullPath.empty()) {
         Log::error("TextureCache: no picture %s", path.c_str());
         return nullptr;
     }
+    if (fullPath != path) resolvedNames_[path] = fullPath;
     if (auto it = textures_.find(fullPath); it != textures_.end()) return it->second.get();
     Image image;
     if (!image.initWithBytes(FileUtils::getInstance().getFileData(fullPath))) {

@@ -33,8 +33,11 @@ public:
 private:
     TextureCache() = default;
     std::string keyFor(const std::string& path) const;
+    void forgetStaleNames();
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+    // Names already resolved to a full path, so a cache hit costs no file lookup.
+    std::unordered_map<std::string, std::string> resolvedNames_;
 };
 
 }  // namespace eng

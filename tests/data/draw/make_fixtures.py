@@ -33,6 +33,15 @@ def white_jpeg_8x8():
     return soi + dqt + sof + dht + sos + data + b"\xff\xd9"
 
 
+def oversized_huffman_jpeg():
+    """A JPEG whose one Huffman table claims 16 x 255 codes, more than any table holds."""
+    good = white_jpeg_8x8()
+    table = b"\x00" + b"\xff" * 16 + b"\x00" * (16 * 255)
+    dht = b"\xff\xc4" + struct.pack(">H", 2 + len(table)) + table
+    at = good.index(b"\xff\xc4")
+    return good[:at] + dht + good[at:]
+
+
 def write(name, data):
     with open(os.path.join(HERE, name), "wb") as f:
         f.write(data)
@@ -44,6 +53,8 @@ def main():
     write("small.png", small)
     write("truncated.png", small[: len(small) // 2])
     write("white8.jpg", white_jpeg_8x8())
+    write("huffman_overflow.jpg", oversized_huffman_jpeg())
+    write("truncated.jpg", white_jpeg_8x8()[:-4])
     # Atlas page, font page, digit map and nine-patch source: plain grey levels.
     write("atlas.png", png(64, 32, lambda x, y: (x * 4, y * 8, 0, 255)))
     write("font.png", png(32, 32, lambda x, y: (255, 255, 255, 255 if (x + y) % 2 else 0)))

@@ -49,7 +49,8 @@ TEST_F(TextureCacheTest, SharesByFullPathAndPurgesUnused) {
 }
 
 TEST_F(TextureCacheTest, MissingOrBrokenPicturesGiveNullAndALogLine) {
-    for (const char* name : {"nothing.png", "truncated.png", "make_fixtures.py", ""}) {
+    for (const char* name :
+         {"nothing.png", "truncated.png", "truncated.jpg", "huffman_overflow.jpg", "make_fixtures.py", ""}) {
         logLines.clear();
         EXPECT_EQ(TextureCache::getInstance().addImage(name), nullptr) << name;
         if (*name) {
