@@ -98,6 +98,10 @@ void GameTable::tick(int64_t nowMs, bool botsFire) {
         broadcast(wire::kSubSLockTimeout, {});
     }
     fish_.retire(nowMs);
+    // A sweep the client never reported ends with its fish.
+    for (auto it = sweeps_.begin(); it != sweeps_.end();) {
+        it = fish_.find(it->first) ? std::next(it) : sweeps_.erase(it);
+    }
     if (!botsFire || humanCount() == 0) return;
     for (uint16_t chair = 0; chair < kChairsPerTable; ++chair) {
         if (!seats_[chair] || !seats_[chair]->bot) continue;
