@@ -1,5 +1,6 @@
 #include "engine/draw/Image.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -28,6 +29,33 @@ namespace eng {
 
 static_assert(Image::kMaxSide == STBI_MAX_DIMENSIONS);
 
+namespace {
+
+// stb_image trusts chunk lengths and reserves memory for them before reading,
+// so a made-up length costs gigabytes. Every chunk must lie inside the file
+// and the file must reach its end chunk; a truncated picture fails here. An
+// empty data chunk is refused too: the decoder copies it from a null buffer.
+bool chunkIs(std::span<const uint8_t> b, size_t pos, const char (&type)[5]) {
+    return std::equal(type, type + 4, b.begin() + static_cast<std::ptrdiff_t>(pos) + 4);
+}
+
+bool pngChunksFit(std::span<const uint8_t> b) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() < 8 || !std::equal(kSignature, kSignature + 8, b.begin())) return false;
+    size_t pos = 8;
+    while (b.size() - pos >= 12) {
+        const size_t length =
+            (size_t{b[pos]} << 24) | (size_t{b[pos + 1]} << 16) | (size_t{b[pos + 2]} << 8) | b[pos + 3];
+        if (length > b.size() - pos - 12) return false;
+        if (length == 0 && chunkIs(b, pos, "IDAT")) return false;
+        if (chunkIs(b, pos, "IEND")) return true;
+        pos += 12 + length;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool Image::initWithBytes(std::span<const uint8_t> bytes) {
     *this = Image();
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
@@ -38,6 +66,10 @@ bool Image::initWithBytes(std::span<const uint8_t> bytes) {
             return false;
         }
         return true;
+    }
+    if (!pngChunksFit(bytes)) {
+        Log::error("Image: not a whole PNG or JPEG");
+        return false;
     }
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);

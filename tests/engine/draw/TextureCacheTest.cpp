@@ -62,6 +62,11 @@ TEST_F(TextureCacheTest, MissingOrBrokenPicturesGiveNullAndALogLine) {
     const uint8_t header[] = {0x89, 'P', 'N', 'G'};
     EXPECT_FALSE(image.initWithBytes(header));
     EXPECT_TRUE(image.empty());
+    // A data chunk claiming 2 GB in a 77-byte file is refused before anything is reserved.
+    std::vector<uint8_t> png = eng::FileUtils::getInstance().getFileData("small.png");
+    ASSERT_TRUE(image.initWithBytes(png));
+    png[33] = 0x7F;  // the IDAT length's high byte
+    EXPECT_FALSE(image.initWithBytes(png));
 }
 
 }  // namespace
