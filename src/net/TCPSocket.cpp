@@ -1,5 +1,7 @@
 #include "net/TCPSocket.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -232,15 +234,28 @@ bool CTCPSocket::socketSend(uint8_t* bytes, size_t length, bool scrambled) {
         return false;
     }
     if (!scrambled) mappedBuffer(bytes, length);
-    if (getConnect()) {
-        std::lock_guard lock(shared_->fdMutex);
-        if (shared_->socket != -1) shared_->socket.Send(bytes, length);  // errors end it on the receive side
+    // Packets written before the connection was up go out first: while one of
+    // them still waits for the drain, later packets queue behind it. Only the main
+    // thread adds or takes waiting packets, so the check cannot go stale.
+    if (getConnect() && !hasWaitingOutbound()) {
+        writeNow(bytes, length);
         return true;
     }
     auto item = std::make_unique<CXData>(bytes, static_cast<uint16_t>(length), kDataTypeSendWait);
     std::lock_guard lock(shared_->queueMutex);
     shared_->queue.push_back(std::move(item));
     return true;
+}
+
+void CTCPSocket::writeNow(const uint8_t* bytes, size_t length) {
+    std::lock_guard lock(shared_->fdMutex);
+    if (shared_->socket != -1) shared_->socket.Send(bytes, length);  // errors end it on the receive side
+}
+
+bool CTCPSocket::hasWaitingOutbound() const {
+    std::lock_guard lock(shared_->queueMutex);
+    return std::any_of(shared_->queue.begin(), shared_->queue.end(),
+                       [](const auto& item) { return item->getType() == kDataTypeSendWait; });
 }
 
 void CTCPSocket::socketClose() {
@@ -341,7 +356,7 @@ bool CTCPSocket::deliverOne(bool dropOutbound) {
         shared_->queue.pop_front();
     }
     if (item->getType() == kDataTypeSendWait) {
-        socketSend(item->getData(), item->getLength(), true);
+        writeNow(item->getData(), item->getLength());
     } else {
         eng::RefPtr<TCPSocketDelegate> delegate = delegate_;
         delegate->SocketDelegateWithRecvData(item.get());

@@ -89,6 +89,8 @@ private:
     void initValue();
     void onConnectFinished(bool connected);
     bool deliverOne(bool dropOutbound);
+    void writeNow(const uint8_t* bytes, size_t length);
+    bool hasWaitingOutbound() const;
 
     std::shared_ptr<Shared> shared_;
     eng::RefPtr<TCPSocketDelegate> delegate_;

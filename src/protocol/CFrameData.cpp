@@ -84,8 +84,6 @@ void CFrameData::doConnect(const std::string& host, uint16_t port) {
     socket_ = CTCPSocket::create();
     socket_->setSocketTarget(this);
     socket_->setBackgroundSource(CGameData::getInstance());
-    connectPending_ = true;
-    waiting_.clear();
     socket_->socketConnect(host, port);
     closedByClient_ = false;
 }
@@ -106,30 +104,11 @@ void CFrameData::setSocketCloseAndRemove() {
     eng::Log::write(eng::LogLevel::Error, kLogTag, "m_pTCPSocket->release()");
     if (socket_) socket_->setSocketTarget(nullptr);
     socket_.reset();
-    connectPending_ = false;
-    waiting_.clear();
 }
 
 bool CFrameData::sendData(uint8_t* bytes, uint16_t size) {
     if (!socket_) return false;
-    return sendFramed(bytes, size);
-}
-
-// Until the connect is reported, packets wait here: the connection may already
-// write directly while its own queue of earlier packets has not drained, which
-// would send a logon before the compilation text.
-bool CFrameData::sendFramed(uint8_t* bytes, uint16_t size) {
-    if (connectPending_) {
-        waiting_.emplace_back(bytes, bytes + size);
-        return true;
-    }
     return socket_->socketSend(bytes, size);
-}
-
-void CFrameData::flushWaiting() {
-    std::vector<std::vector<uint8_t>> packets;
-    packets.swap(waiting_);
-    for (auto& packet : packets) socket_->socketSend(packet.data(), packet.size());
 }
 
 bool CFrameData::sendData(uint16_t main, uint16_t sub, const void* payload, uint16_t size) {
@@ -141,7 +120,7 @@ bool CFrameData::sendData(uint16_t main, uint16_t sub, const void* payload, uint
     if (size && payload) std::memcpy(packet.data() + net::kPacketHeaderSize, payload, size);
     const uint16_t length = static_cast<uint16_t>(size + net::kPacketHeaderSize);
     std::memcpy(packet.data() + 2, &length, sizeof(length));
-    return sendFramed(packet.data(), length);
+    return socket_->socketSend(packet.data(), length);
 }
 
 void CFrameData::sendData(eng::Ref* notify) {
@@ -152,12 +131,6 @@ void CFrameData::sendData(eng::Ref* notify) {
 }
 
 void CFrameData::SocketDelegateWithConnectNotfiy(bool connected) {
-    connectPending_ = false;
-    if (connected && socket_) {
-        flushWaiting();
-    } else {
-        waiting_.clear();
-    }
     PostFrameNotification("ccNd_Socket_ConnectResult", connected ? kConnected : kConnectFailed);
     if (!connected) setSocketCloseAndRemove();
 }
@@ -166,7 +139,6 @@ void CFrameData::SocketDelegateWithCloseNotify() {
     PostFrameNotification("ccNd_Socket_Disconnect", closedByClient_ ? kClosedByClient : kConnectionLost);
     if (socket_) socket_->setSocketTarget(nullptr);
     socket_.reset();
-    waiting_.clear();
 }
 
 // ---- Dispatch ---------------------------------------------------------------

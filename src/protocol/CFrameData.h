@@ -45,8 +45,6 @@ public:
     void setSocketClose(bool dropQueued);
     void setSocketCloseAndRemove();
     bool hasSocket() const { return socket_.get() != nullptr; }
-    // Packets written between doConnect and the connect report, held in order.
-    size_t waitingPacketCount() const { return waiting_.size(); }
     CTCPSocket* getSocket() const { return socket_.get(); }
 
     // An already framed packet.
@@ -160,8 +158,6 @@ private:
     bool sendRecord(uint16_t main, uint16_t sub, const Record& record) {
         return sendData(main, sub, &record, sizeof(record));
     }
-    bool sendFramed(uint8_t* bytes, uint16_t size);
-    void flushWaiting();
     bool isSelf(uint32_t userId) const { return userId == getUserID(); }
     WireText<33> passwordField() const;
     static WireText<33> machineIdField();
@@ -239,8 +235,6 @@ private:
                            uint8_t alertId);
 
     eng::RefPtr<CTCPSocket> socket_;
-    bool connectPending_ = false;
-    std::vector<std::vector<uint8_t>> waiting_;
     CGameDelegate* gameDelegate_ = nullptr;
     CPropertyInterface* propertyListener_ = nullptr;
     CRegistLogonInterface* logonListener_ = nullptr;

@@ -116,11 +116,18 @@ TEST_F(TCPSocketTest, PacketsWrittenBeforeTheConnectGoOutFirstInOrder) {
     socket->socketSend(first.data(), first.size());
     socket->socketSend(second.data(), second.size());
     EXPECT_EQ(socket->queuedCount(), 2u);
-    connect();
+    socket->socketConnect("127.0.0.1", peer->port());
+    ASSERT_TRUE(peer->accept());
+    // Connected, but no frame has drained the waiting packets yet: a packet
+    // written now still goes out after them.
+    for (int i = 0; i < 1500 && !socket->getConnect(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(socket->getConnect());
     Bytes late = plainPacket(1, 3, "late");
     const Bytes latePlain = late;
-    ASSERT_TRUE(stepUntil([&] { return socket->queuedCount() == 0; }));
     socket->socketSend(late.data(), late.size());
+    ASSERT_TRUE(stepUntil([&] { return socket->queuedCount() == 0; }));
+    EXPECT_EQ(delegate->connectReports, std::vector<bool>{true});
 
     const Bytes wire = peer->read(first.size() + second.size() + late.size());
     ASSERT_EQ(wire.size(), first.size() + second.size() + late.size());
