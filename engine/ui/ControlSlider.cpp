@@ -70,7 +70,7 @@ void ControlSlider::setMaximumValue(float value) {
 
 void ControlSlider::setEnabled(bool enabled) {
     Control::setEnabled(enabled);
-    thumb_->setOpacity(enabled ? 255 : 128);
+    if (thumb_) thumb_->setOpacity(enabled ? 255 : 128);
 }
 
 float ControlSlider::valueForLocation(Vec2 location) const {
@@ -80,6 +80,7 @@ float ControlSlider::valueForLocation(Vec2 location) const {
 }
 
 void ControlSlider::layoutValue() {
+    if (!thumb_ || !progress_) return;  // not initialised with its pictures
     const float fraction = maximum_ > minimum_ ? (value_ - minimum_) / (maximum_ - minimum_) : 0;
     const float x = fraction * getContentSize().width;
     thumb_->setPositionX(x);
@@ -89,7 +90,7 @@ void ControlSlider::layoutValue() {
 }
 
 bool ControlSlider::ccTouchBegan(Touch* touch) {
-    if (!isEnabled() || !isShownOnScreen()) return false;
+    if (!thumb_ || !isEnabled() || !isShownOnScreen()) return false;
     // The thumb may stand out over the ends of the track.
     const Vec2 point = getTouchLocation(touch);
     Rect area(Vec2(), getContentSize());

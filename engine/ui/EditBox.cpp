@@ -14,11 +14,14 @@ EditBox* EditBox::create(const Size& size, Scale9Sprite* normalBackground, Scale
 
 bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* normalBackground) {
     Control::init();
+    if (background_) background_->removeFromParent();
     background_ = normalBackground;
     if (background_) addChild(background_.get(), -1);
-    label_ = LabelTTF::create("", "", 20);
-    label_->setAnchorPoint(Vec2(0, 0.5f));
-    addChild(label_.get(), 1);
+    if (!label_) {  // a second initialisation keeps the one caption
+        label_ = LabelTTF::create("", "", 20);
+        label_->setAnchorPoint(Vec2(0, 0.5f));
+        addChild(label_.get(), 1);
+    }
     setContentSize(size);
     return true;
 }
@@ -61,15 +64,16 @@ void EditBox::setInputFlag(EditBoxInputFlag flag) {
 }
 
 void EditBox::setFont(const std::string& fontName, float fontSize) {
-    label_->setFontName(fontName);
-    label_->setFontSize(fontSize);
+    setFontName(fontName);
+    setFontSize(fontSize);
 }
 
+// Before initialisation there is no caption yet; the call is ignored.
 void EditBox::setFontName(const std::string& fontName) {
-    label_->setFontName(fontName);
+    if (label_) label_->setFontName(fontName);
 }
 void EditBox::setFontSize(float fontSize) {
-    label_->setFontSize(fontSize);
+    if (label_) label_->setFontSize(fontSize);
 }
 
 void EditBox::setFontColor(const Color3B& color) {

@@ -48,3 +48,25 @@ TEST_F(ControlSliderTest, DragSetsTheValueAndReportsChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// A subclass may exist before (or without) its pictures: nothing it is asked may crash.
+TEST_F(ControlSliderTest, ASliderWithoutPicturesKeepsItsNumbersAndClaimsNoTouch) {
+    struct Bare : ControlSlider {};
+    eng::RefPtr<ControlSlider> slider;
+    auto* bare = new Bare;
+    slider = bare;
+    bare->release();
+    slider->setMinimumValue(0);
+    slider->setMaximumValue(10);
+    slider->setValue(5);
+    EXPECT_EQ(slider->getValue(), 5);
+    slider->setEnabled(false);
+    slider->setEnabled(true);
+    slider->setContentSize(eng::Size(100, 20));
+    scene->addChild(slider.get());
+    EXPECT_FALSE(slider->ccTouchBegan(nullptr));
+}
+
+}  // namespace

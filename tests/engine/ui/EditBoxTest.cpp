@@ -57,3 +57,21 @@ TEST_F(EditBoxTest, TextFromTheHostWithLimitsAndEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditBoxTest, FontCallsBeforeInitialisationAreIgnoredAndASecondInitKeepsOneCaption) {
+    struct Bare : EditBox {};
+    eng::RefPtr<EditBox> box;
+    auto* bare = new Bare;
+    box = bare;
+    bare->release();
+    box->setFont("Arial", 18);
+    box->setFontSize(12);
+    ASSERT_TRUE(box->initWithSizeAndBackgroundSprite(eng::Size(100, 30), nullptr));
+    const size_t children = box->getChildrenCount();
+    ASSERT_TRUE(box->initWithSizeAndBackgroundSprite(eng::Size(100, 30), nullptr));
+    EXPECT_EQ(box->getChildrenCount(), children);
+}
+
+}  // namespace
