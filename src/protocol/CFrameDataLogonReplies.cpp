@@ -115,7 +115,11 @@ void CFrameData::OnSocketSubLogonSuccess(const uint8_t* data, uint16_t size) {
     store().commitLogon(reply);
 
     eng::RefPtr<CSpriteUser> self = GetFrameManager()->getUserItem(reply.dwUserID);
-    if (!self) self = CSpriteUser::spriteUser();
+    if (!self) {
+        // The logon reply carries no seat: a cleared item would take chair 0's place.
+        self = CSpriteUser::spriteUser();
+        self->setTableChair(kInvalidTable, kInvalidChair);
+    }
     tagMobileUserInfoHead head = self->getUserInfoHead();
     head.dwGameID = reply.dwGameID;
     head.dwUserID = reply.dwUserID;

@@ -228,8 +228,11 @@ void CFrameData::OnSocketSubPropertyUpdate(const uint8_t* data, uint16_t size) {
     }
     CSpriteUser* user = GetFrameManager()->getUserItem(update.dwUserID);
     if (!user) {
+        // Seatless until the user's own records come: a cleared item would sit on
+        // chair 0 and push out whoever sits there.
         user = CSpriteUser::spriteUser();
         user->setUserId(update.dwUserID);
+        user->setTableChair(kInvalidTable, kInvalidChair);
         GetFrameManager()->setUserItem(user);
     }
     user->setPropertyOneCount(propertyOne);

@@ -120,6 +120,17 @@ TEST_F(LoginRepliesTest, LogonKindSelectsThePasswordAndNicknameSlots) {
     }
 }
 
+TEST_F(LoginRepliesTest, LogonItemTakesNoOnesSeat) {
+    auto seated = eng::RefPtr<CSpriteUser>(CSpriteUser::spriteUser());
+    seated->setUserId(40);
+    seated->setTableChair(2, 0);
+    GetFrameManager()->setUserItem(seated.get());
+    login(wire::kMainMBLogon, wire::kSubMBLogonSuccess, logonReply(21, 77, u"阿鱼"));
+    EXPECT_EQ(GetFrameManager()->getUserItem(40), seated.get());
+    ASSERT_NE(GetFrameManager()->getUserItem(77), nullptr);
+    EXPECT_EQ(GetFrameManager()->getUserItem(77)->getChairId(), 0xFFFF);
+}
+
 TEST_F(LoginRepliesTest, PersonalDataFillsTheDetailsFromBlocks) {
     GetFrameData()->setUserID(5);
     auto self = eng::RefPtr<CSpriteUser>(CSpriteUser::spriteUser());

@@ -128,6 +128,18 @@ TEST_F(RoomRepliesTest, PropertyUpdateForAnotherUserSetsOnlyItsCount) {
     EXPECT_EQ(game.names(), (std::vector<std::string>{"UserPropertyUpdate", "UserPropertyUpdate"}));
 }
 
+TEST_F(RoomRepliesTest, ItemMadeForAPropertyUpdateTakesNoOnesSeat) {
+    room(wire::kMainGRUser, wire::kSubGRUserEnter, userHead(kOther, 3, 0, 2));
+    constexpr uint32_t kStranger = 30;
+    room(wire::kMainGRUser, wire::kSubGRUserPropertyUpdate, Bytes().u32(kStranger).u16(1).u32(1).u32(4));
+    ASSERT_NE(GetFrameManager()->getUserItem(kOther), nullptr);
+    CSpriteUser* stranger = GetFrameManager()->getUserItem(kStranger);
+    ASSERT_NE(stranger, nullptr);
+    EXPECT_EQ(stranger->getChairId(), 0xFFFF);
+    EXPECT_EQ(stranger->getTableId(), 0xFFFF);
+    EXPECT_EQ(stranger->getPropertyOneCount(), 4u);
+}
+
 TEST_F(RoomRepliesTest, GameMessagesReachOnlyAGameDelegate) {
     prototest::RecordingListeners listeners;
     listeners.install();
