@@ -371,19 +371,19 @@ void CFrameData::OnSocketSubOperateSuccess(const uint8_t* /*data*/, uint16_t /*s
 }
 
 void CFrameData::OnSocketSubOperateFailure(const uint8_t* data, uint16_t size) {
-    if (size < sizeof(int32_t)) return;
     showDescribeAlert(data, size, kOperateFailureReadSize, nullptr, 0);
     PostFrameNotification("ccNd_Operate_Result", kOperateFailed);
 }
 
 // A system alert with the description that follows a 32-bit result code, read
-// within readLimit bytes of the record.
+// within readLimit bytes of the record. A failure too short for a description
+// is still a failure: its alert is empty.
 void CFrameData::showDescribeAlert(const uint8_t* data, uint16_t size, size_t readLimit, eng::Ref* target,
                                    uint8_t alertId) {
     const size_t bytes = std::min<size_t>(size, readLimit);
     Ucs2<(kRequestFailureReadSize - sizeof(int32_t)) / 2> text{};
     const size_t units = std::min(bytes > sizeof(int32_t) ? (bytes - sizeof(int32_t)) / 2 : 0, text.size());
-    std::memcpy(text.data(), data + sizeof(int32_t), units * 2);
+    if (units) std::memcpy(text.data(), data + sizeof(int32_t), units * 2);
     SEL_AlertHandler handler =
         target ? static_cast<SEL_AlertHandler>(&CFrameData::ccAlertButtonWithType) : nullptr;
     GetFrameManager()->setAlertSystem(ucs2ToUtf8(text.data(), units).c_str(), target, handler, kAlertTypeOk,

@@ -60,7 +60,6 @@ void CFrameData::OnSocketSubRoomLogonSuccess(const uint8_t* data, uint16_t size)
 }
 
 void CFrameData::OnSocketSubRoomLogonFailure(const uint8_t* data, uint16_t size) {
-    if (size < sizeof(int32_t)) return;
     showDescribeAlert(data, size, kRoomLogonFailureReadSize, this, kAlertRoomLogonFailure);
     setSocketClose(false);
 }
@@ -194,7 +193,6 @@ void CFrameData::OnSocketSubRequestFailure(const uint8_t* data, uint16_t size) {
         gameDelegate_->OnUserReqFail(data, size);
         return;
     }
-    if (size < sizeof(int32_t)) return;
     store().setTableChangeState(0);
     showDescribeAlert(data, size, kRequestFailureReadSize, this, kAlertRequestFailure);
 }

@@ -246,6 +246,32 @@ TEST_F(RoomRepliesTest, FailuresAlertAndTheirButtonsPostWhatTheyMean) {
     }
 }
 
+TEST_F(RoomRepliesTest, FailuresTooShortForADescriptionStillFail) {
+    GetFrameData()->setGameDelegate(nullptr);
+    watch({"ccNd_Operate_Result"});
+    struct Case {
+        _DataType type;
+        uint16_t main;
+        uint16_t sub;
+        uint8_t alertId;
+        int32_t tableChangeAfter;
+    };
+    const std::vector<uint8_t> shortRecord = Bytes().u16(1);
+    for (const Case& c : {Case{kDataTypeRoom, wire::kMainGRLogon, wire::kSubGRLogonFailure, 2, 1},
+                          Case{kDataTypeRoom, wire::kMainGRUser, wire::kSubGRUserRequestFailure, 7, 0},
+                          Case{kDataTypeLogon, wire::kMainGPUserService, wire::kSubGPOperateFailure, 0, 1}}) {
+        GetFrameManager()->clearRecordedRequests();
+        store().setTableChangeState(1);
+        dispatch(c.type, c.main, c.sub, shortRecord);
+        ASSERT_EQ(GetFrameManager()->getAlertRequests().size(), 1u) << c.sub;
+        EXPECT_EQ(GetFrameManager()->getAlertRequests()[0].alertId, c.alertId);
+        EXPECT_EQ(GetFrameManager()->getAlertRequests()[0].text, "");
+        EXPECT_EQ(store().getTableChangeState(), c.tableChangeAfter) << c.sub;
+    }
+    ASSERT_EQ(posted().size(), 1u);
+    EXPECT_EQ(posted()[0].code, 2);
+}
+
 TEST_F(RoomRepliesTest, RoomTaskNoticesForThisUserOnly) {
     watch({"ccNd_GR_UserTaskStatusNotify", "ccNd_GR_TakeUserTaskAwardNotify"});
     CTaskManager& tasks = store().getTaskManager();
