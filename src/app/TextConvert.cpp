@@ -37,13 +37,15 @@ int ZvConverUtf8ToUnicode(uint16_t* out, const char* in) {
         *out = b0;
         return 1;
     }
+    // Trailing bytes are taken as they come (only their low six bits count); the
+    // one thing refused is a sequence cut by the terminator, which would read past it.
     if ((b0 & 0xE0) == 0xC0) {
-        if (!isContinuation(in[1])) return 0;
+        if (in[1] == 0) return 0;
         *out = static_cast<uint16_t>(((b0 & 0x1F) << 6) | (in[1] & 0x3F));
         return 2;
     }
     if ((b0 & 0xF0) == 0xE0) {
-        if (!isContinuation(in[1]) || !isContinuation(in[2])) return 0;
+        if (in[1] == 0 || in[2] == 0) return 0;
         *out = static_cast<uint16_t>(((b0 & 0x0F) << 12) | ((in[1] & 0x3F) << 6) | (in[2] & 0x3F));
         return 3;
     }

@@ -15,9 +15,9 @@ inline constexpr size_t kSharedUtf8BufferSize = 1024;
 // Units of a password digest field: 32 hexadecimal digits and a terminator.
 inline constexpr size_t kDigestUnits = 33;
 
-// Decodes one character of at most 3 bytes. Returns the bytes consumed (1, 2 or 3)
-// or 0 for a continuation byte, a 4-byte lead or a sequence cut by the terminator;
-// on 0 nothing is written.
+// Decodes one character of at most 3 bytes by its lead byte. Returns the bytes
+// consumed (1, 2 or 3) or 0 for a continuation byte, a 4-byte lead or a sequence
+// cut by the terminator; on 0 nothing is written.
 int ZvConverUtf8ToUnicode(uint16_t* out, const char* in);
 
 // Zeroes out[0..count) and converts text into it; at most count - 1 units, always

@@ -28,6 +28,13 @@ TEST(TextConvertTest, OneCharacterDecodesByLeadByte) {
         {"\xF0\x9F\x98\x80", 0, 0x1234},  // 4-byte sequence
         {"\xE4\xB8", 0, 0x1234},          // cut by the terminator: nothing read past it
         {"\xC3", 0, 0x1234},
+        // trailing bytes are not checked: only their low six bits count
+        {"\xC3"
+         "A",
+         2, 0x00C1},
+        {"\xE4"
+         "AB",
+         3, 0x4042},
     };
     for (const Case& c : cases) {
         uint16_t unit = 0x1234;
