@@ -130,13 +130,18 @@ void CFrameData::sendData(eng::Ref* notify) {
     sendData(record->getMainCmd(), record->getSubCmd(), record->getData(), record->getDataSize());
 }
 
+// A screen may open a new connection while it is told about the old one; only
+// the connection that reported is forgotten afterwards.
 void CFrameData::SocketDelegateWithConnectNotfiy(bool connected) {
+    const CTCPSocket* reporting = socket_.get();
     PostFrameNotification("ccNd_Socket_ConnectResult", connected ? kConnected : kConnectFailed);
-    if (!connected) setSocketCloseAndRemove();
+    if (!connected && socket_.get() == reporting) setSocketCloseAndRemove();
 }
 
 void CFrameData::SocketDelegateWithCloseNotify() {
+    const CTCPSocket* reporting = socket_.get();
     PostFrameNotification("ccNd_Socket_Disconnect", closedByClient_ ? kClosedByClient : kConnectionLost);
+    if (socket_.get() != reporting) return;
     if (socket_) socket_->setSocketTarget(nullptr);
     socket_.reset();
 }

@@ -4,6 +4,7 @@
 #include "ProtocolFixture.h"
 #include "app/ProjectDefine.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/NotificationCenter.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CGameData.h"
 #include "protocol/DeviceIdentity.h"
@@ -108,6 +109,44 @@ TEST_F(ConnectionTest, FailedConnectIsReportedOnceAndForgotten) {
     ASSERT_EQ(posted().size(), 1u);
     EXPECT_EQ(posted()[0].code, 2);
     EXPECT_FALSE(GetFrameData()->hasSocket());
+}
+
+TEST_F(ConnectionTest, ConnectionOpenedWhileTheOldOneIsReportedIsKept) {
+    uint16_t closedPort = 0;
+    {
+        LoopbackPeer closed;
+        closedPort = closed.port();
+    }
+    struct Case {
+        const char* report;
+        bool connectFirst;  // false: the first connect fails
+    };
+    for (const Case c : {Case{"ccNd_Socket_Disconnect", true}, Case{"ccNd_Socket_ConnectResult", false}}) {
+        resetCase();
+        LoopbackPeer first;
+        LoopbackPeer next;
+        if (c.connectFirst) {
+            ASSERT_TRUE(connectTo(first));
+        }
+        bool reopened = false;
+        eng::NotificationCenter::getInstance().addObserver(
+            &reopened,
+            [&](eng::Ref*) {
+                if (reopened) return;
+                reopened = true;
+                GetFrameData()->doConnect("127.0.0.1", next.port());
+            },
+            c.report);
+        if (c.connectFirst) {
+            GetFrameData()->setSocketClose(false);
+        } else {
+            GetFrameData()->doConnect("127.0.0.1", closedPort);
+        }
+        ASSERT_TRUE(waitFor([&] { return reopened; })) << c.report;
+        ASSERT_TRUE(next.accept(3000)) << c.report;
+        EXPECT_TRUE(waitFor([] { return GetFrameData()->getSocketConnect(); })) << c.report;
+        eng::NotificationCenter::getInstance().removeAllObservers(&reopened);
+    }
 }
 
 TEST_F(ConnectionTest, ConnectionCheckIsAnsweredOnceAndReachesNoHandler) {
