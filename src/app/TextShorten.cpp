@@ -24,7 +24,10 @@ float labelWidth(const std::string& text) {
 }  // namespace
 
 std::string defineNickName(const uint16_t* nickName, size_t maxUnits) {
-    const std::string text = ZvConverUnicodeToUtf8(nickName, maxUnits);
+    // A working buffer of its own: a caller may still hold the shared conversion buffer.
+    char converted[kSharedUtf8BufferSize];
+    ZvConverUnicodeToUtf8WithArray_S(converted, nickName, static_cast<int>(sizeof converted), maxUnits);
+    const std::string text = converted;
     if (isHaveChinese(text.c_str()) && text.size() >= 7) return firstCharacters(text, 5) + kEllipsis;
     if (text.size() >= 9) return firstCharacters(text, 7) + kEllipsis;
     return text;

@@ -31,6 +31,13 @@ TEST(TextShortenTest, NicknamesAreCutByByteLengthAndCharacterCount) {
     }
     const uint16_t field[4] = {'a', 'b', 'c', 'd'};  // no terminator: read within the field
     EXPECT_EQ(defineNickName(field), "abcd");
+
+    // The shared conversion buffer belongs to ZvConverUnicodeToUtf8 alone.
+    const uint16_t held[] = {'h', 'e', 'l', 'd', 0};
+    const char* shared = ZvConverUnicodeToUtf8(held);
+    const std::u16string other = u"another nickname";
+    EXPECT_EQ(defineNickName(reinterpret_cast<const uint16_t*>(other.c_str())), "another...");
+    EXPECT_STREQ(shared, "held");
 }
 
 TEST(TextShortenTest, WidthFittingStopsAtTheFirstPrefixThatReachesTheLimit) {
