@@ -3,22 +3,26 @@
 #include <algorithm>
 
 #include "app/ProjectDefine.h"
+#include "engine/base/Log.h"
 #include "engine/base/ResetRegistry.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
+#include "engine/director/Transition.h"
 #include "engine/platform/NotificationCenter.h"
 #include "protocol/CFrameData.h"
+#include "protocol/CRecordingPresenter.h"
 
 namespace {
 
 CFrameManager* gManager = nullptr;
+CFrameManager::PresenterFactory gPresenterFactory = nullptr;
 
 constexpr const char* kUpdateKey = "frameUpdate";
 constexpr float kFrameInterval = 1.0f / 60;
 constexpr float kLockTimeout = 200;
+constexpr float kSceneFadeSeconds = 2;
 constexpr const char* kLockTimeoutText = "操作失败，可能因为网络不稳定，请重试...";
 constexpr int kAlertTypeOk = 1;
-constexpr int kTopmostTag = 1001;
 constexpr int kLockModeRemove = 0;
 constexpr int kLockModeShow = 1;
 
@@ -26,7 +30,16 @@ std::string textOf(const char* text) {
     return text ? std::string(text) : std::string();
 }
 
+std::unique_ptr<CFramePresenter> makePresenter() {
+    if (gPresenterFactory) {
+        if (auto presenter = gPresenterFactory()) return presenter;
+    }
+    return std::make_unique<CRecordingPresenter>();
+}
+
 }  // namespace
+
+CFrameManager::CFrameManager() : presenter_(makePresenter()) {}
 
 CFrameManager* CFrameManager::shareManager() {
     if (!gManager) {
@@ -43,12 +56,17 @@ void CFrameManager::destroyInstance() {
     gManager = nullptr;
 }
 
+void CFrameManager::setPresenterFactory(PresenterFactory factory) {
+    gPresenterFactory = factory;
+    if (gManager) gManager->presenter_ = makePresenter();
+}
+
 void CFrameManager::start() {
     GetProject();
     eng::Director::getInstance()->getScheduler()->schedule(
         this, kUpdateKey, [this](float dt) { frameUpdate(dt); }, kFrameInterval);
     eng::NotificationCenter::getInstance().addObserver(
-        this, [this](eng::Ref*) { lockShown_ = false; }, "ccNd_CSpriteLockRemove");
+        this, [this](eng::Ref*) { forgetDetachedLock(); }, "ccNd_CSpriteLockRemove");
 }
 
 CFrameManager::~CFrameManager() {
@@ -57,59 +75,160 @@ CFrameManager::~CFrameManager() {
     eng::NotificationCenter::getInstance().removeAllObservers(this);
 }
 
-void CFrameManager::frameUpdate(float dt) {
-    lockTimer_ += dt;
-    if (!lockShown_ || lockTimer_ <= kLockTimeout) return;
-    removeLock();
-    setAlertSystem(kLockTimeoutText, nullptr, nullptr, kAlertTypeOk, 0, kTopmostTag);
-}
-
 CFrameManager* GetFrameManager() {
     return CFrameManager::shareManager();
 }
 
-void CFrameManager::setAlertShow(const char* title, const char* text, eng::Ref* target,
-                                 SEL_AlertHandler selector, int type, bool animated, int tag) {
-    removeLock();
-    alerts_.push_back(
-        AlertRequest{false, textOf(title), textOf(text), target, selector, type, 0, animated, tag});
+// ---- Root and overlays ---------------------------------------------------------
+
+void CFrameManager::setRootScene(eng::Scene* scene) {
+    if (!scene) return;
+    eng::Director* director = eng::Director::getInstance();
+    if (!rootScene_ && !director->getRunningScene())
+        director->runWithScene(scene);
+    else
+        director->replaceScene(eng::TransitionFade::create(kSceneFadeSeconds, scene));
+    rootScene_ = scene;
 }
 
-void CFrameManager::setAlertSystem(const char* text, eng::Ref* target, SEL_AlertHandler selector, int type,
-                                   uint8_t alertId, int tag) {
+void CFrameManager::setRootLayer(eng::Layer* layer) {
+    eng::RefPtr<eng::Layer> keep(layer);
+    if (rootLayer_) {
+        rootLayer_->removeAllChildren();
+        rootLayer_->removeFromParent();
+    }
+    forgetDetachedLock();
+    rootLayer_ = layer;
+    if (layer && rootScene_) rootScene_->addChild(layer);
+}
+
+void CFrameManager::setRootEnded() {
+    eng::Director::getInstance()->end();
+}
+
+eng::Node* CFrameManager::rootChild(int tag) const {
+    return rootLayer_ ? rootLayer_->getChildByTag(tag) : nullptr;
+}
+
+void CFrameManager::setLayerDefaultValue() {
+    presenter_->setAlertCancel(false);
+}
+
+int CFrameManager::getAndroidCancelClick() {
+    for (int tag : {kTopmostOverlayTag, kTopOverlayTag, kMiddleOverlayTag}) {
+        if (eng::Node* overlay = rootChild(tag)) {
+            overlay->removeFromParent();
+            return CancelOverlay;
+        }
+    }
+    forgetDetachedLock();
+    if (lock_) {
+        removeLock();
+        return CancelLock;
+    }
+    if (presenter_->getAlertCancel()) {
+        presenter_->postAlertCancel();
+        return CancelAlert;
+    }
+    return CancelNothing;
+}
+
+// ---- Lock ----------------------------------------------------------------------
+
+void CFrameManager::frameUpdate(float dt) {
+    lockTimer_ += dt;
+    forgetDetachedLock();
+    if (!lock_ || lockTimer_ <= kLockTimeout) return;
     removeLock();
-    alerts_.push_back(AlertRequest{true, {}, textOf(text), target, selector, type, alertId, true, tag});
+    setAlertSystem(kLockTimeoutText, nullptr, nullptr, kAlertTypeOk, 0, kTopmostOverlayTag);
 }
 
 void CFrameManager::setLockScreenString(const char* text, int mode, bool /*unused*/) {
+    showLockOn(text, mode, rootLayer_.get());
+}
+
+void CFrameManager::setLockScreenString(const char* text, eng::Node* layer) {
+    showLockOn(text, kLockModeShow, layer);
+}
+
+void CFrameManager::showLockOn(const char* text, int mode, eng::Node* parent) {
     locks_.push_back(LockRequest{textOf(text), mode});
     if (mode == kLockModeRemove || !text) {
         removeLock();
     } else if (mode == kLockModeShow) {
-        lockShown_ = true;
-        lockText_ = text;
-        lockTimer_ = 0;
+        showLock(text, parent);
     }
 }
 
-void CFrameManager::setLockScreenString(const char* text, eng::Ref* /*layer*/) {
-    setLockScreenString(text, kLockModeShow);
+void CFrameManager::showLock(const char* text, eng::Node* parent) {
+    forgetDetachedLock();
+    lockTimer_ = 0;
+    lockText_ = text;
+    if (lock_) {
+        presenter_->setLockText(lock_.get(), lockText_);
+        return;
+    }
+    const eng::Size& size = eng::Director::getInstance()->getWinSize();
+    lock_ = presenter_->createLock(lockText_, size.width, size.height);
+    lockAttached_ = lock_ && parent;
+    if (lockAttached_) parent->addChild(lock_.get(), kLockZOrder, kLockTag);
+}
+
+void CFrameManager::removeLock() {
+    eng::RefPtr<eng::Node> lock = std::move(lock_);
+    lock_ = nullptr;
+    lockText_.clear();
+    if (lock) lock->removeFromParent();
+}
+
+// A lock that left its layer (its layer emptied, or it destroyed itself) is gone.
+void CFrameManager::forgetDetachedLock() {
+    if (lock_ && lockAttached_ && !lock_->getParent()) {
+        lock_ = nullptr;
+        lockText_.clear();
+    }
 }
 
 void CFrameManager::addRootWaitingLabel(const char* text, float /*fontSize*/, int /*zOrder*/) {
     waitingLabels_.push_back(textOf(text));
 }
 
-void CFrameManager::removeLock() {
-    lockShown_ = false;
-    lockText_.clear();
+// ---- Alerts --------------------------------------------------------------------
+
+void CFrameManager::setAlertShow(const char* title, const char* text, eng::Ref* target,
+                                 SEL_AlertHandler selector, int type, bool animated, int tag) {
+    showAlert(AlertRequest{false, textOf(title), textOf(text), target, selector, type, 0, animated, tag});
+}
+
+void CFrameManager::setAlertSystem(const char* text, eng::Ref* target, SEL_AlertHandler selector, int type,
+                                   uint8_t alertId, int tag) {
+    showAlert(AlertRequest{true, {}, textOf(text), target, selector, type, alertId, true, tag});
+}
+
+void CFrameManager::showAlert(const AlertRequest& request) {
+    removeLock();
+    eng::Node* alert = presenter_->createAlert(request);
+    if (!alert) return;
+    if (!rootLayer_) {
+        eng::Log::error("alert \"%s\" dropped: no root layer", request.text.c_str());
+        return;
+    }
+    rootLayer_->addChild(alert, kAlertZOrder, request.tag);
+}
+
+const std::vector<CFrameManager::AlertRequest>& CFrameManager::getAlertRequests() const {
+    static const std::vector<AlertRequest> kNone;
+    auto* recording = dynamic_cast<const CRecordingPresenter*>(presenter_.get());
+    return recording ? recording->getAlertRequests() : kNone;
 }
 
 void CFrameManager::clearRecordedRequests() {
-    alerts_.clear();
+    if (auto* recording = dynamic_cast<CRecordingPresenter*>(presenter_.get())) recording->clear();
     locks_.clear();
     waitingLabels_.clear();
 }
+
+// ---- Data arrays and users ----------------------------------------------------
 
 void CFrameManager::addManagerArray(DataArray array, bool replace) {
     if (array.empty()) return;

@@ -1,46 +1,70 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "protocol/AlertHandler.h"
+#include "protocol/CFramePresenter.h"
 #include "protocol/CSpriteData.h"
 #include "protocol/CSpriteUser.h"
 
-// The one object screens use to reach the top of the screen: alerts and the
-// waiting lock over the current screen, the lists of records the login server
-// sent (data arrays) and the registry of known users.
+// The one object screens use to reach the top of the screen: the root scene
+// and layer, the overlays on it, alerts and the waiting lock over the current
+// screen, the lists of records the login server sent (data arrays) and the
+// registry of known users.
 //
-// Alerts and the lock are recorded, not yet drawn: each request is kept in a
-// list that tests read, and the lock is tracked as shown or not (with its
-// 200-second time-out). The drawing widgets replace the recording when they arrive.
+// Alerts and locks are made by a presenter (CFramePresenter): the widget
+// folder installs a factory for the real ones; without it, alert requests are
+// recorded and a plain node stands in for the lock.
 class CFrameManager : public eng::Node {
 public:
     using DataArray = std::vector<eng::RefPtr<CSpriteData>>;
     using UserList = std::vector<eng::RefPtr<CSpriteUser>>;
-
-    // One request to show an alert, as it was asked.
-    struct AlertRequest {
-        bool system = false;  // setAlertSystem rather than setAlertShow
-        std::string title;
-        std::string text;
-        eng::Ref* target = nullptr;
-        SEL_AlertHandler selector = nullptr;
-        int type = 0;
-        uint8_t alertId = 0;
-        bool animated = false;
-        int tag = 0;
-    };
+    using AlertRequest = CAlertRequest;
+    using PresenterFactory = std::unique_ptr<CFramePresenter> (*)();
+    // One call of setLockScreenString, as it was asked.
     struct LockRequest {
         std::string text;
         int mode = 0;
     };
 
+    static constexpr int kMiddleOverlayTag = 999;
+    static constexpr int kTopOverlayTag = 1000;
+    static constexpr int kTopmostOverlayTag = 1001;
+    static constexpr int kLockTag = 9998;
+    static constexpr int kLockZOrder = 1000;
+    static constexpr int kAlertZOrder = 9999;
+    // What getAndroidCancelClick did.
+    enum CancelResult { CancelNothing = 0, CancelOverlay = 1, CancelLock = 2, CancelAlert = 3 };
+
     static CFrameManager* shareManager();
     static void destroyInstance();
+    // The presenter of the frame manager, now and after every reset (null: the
+    // recording one). A plain function, not an object, so it outlives resets.
+    static void setPresenterFactory(PresenterFactory factory);
+    CFramePresenter& getPresenter() const { return *presenter_; }
+
+    // ---- Root and overlays -----------------------------------------------------
+    // The first root scene is run directly; later ones arrive through a 2-second fade.
+    void setRootScene(eng::Scene* scene);
+    eng::Scene* getRootScene() const { return rootScene_.get(); }
+    // Empties and detaches the previous root layer, then adds this one to the root scene.
+    void setRootLayer(eng::Layer* layer);
+    eng::Layer* getRootLayer() const { return rootLayer_.get(); }
+    void setRootEnded();
+    eng::Node* getCurrentMiddleTopNode() const { return rootChild(kMiddleOverlayTag); }
+    eng::Node* getCurrentTopNode() const { return rootChild(kTopOverlayTag); }
+    eng::Node* getCurrentToperNode() const { return rootChild(kTopmostOverlayTag); }
+    // Switches the alerts' back-key cancellation off.
+    void setLayerDefaultValue();
+    // The back key: closes the topmost overlay, else the lock, else a cancellable alert.
+    int getAndroidCancelClick();
 
     // ---- Alerts and lock -------------------------------------------------------
     void setAlertShow(const char* title, const char* text, eng::Ref* target, SEL_AlertHandler selector,
@@ -49,8 +73,10 @@ public:
                         uint8_t alertId, int tag);
     // Mode 1 with a text shows (or changes) the lock; mode 0 or no text removes it.
     void setLockScreenString(const char* text, int mode, bool unused = false);
-    void setLockScreenString(const char* text, eng::Ref* layer);
-    bool isLockShown() const { return lockShown_; }
+    // The same, but a new lock goes onto the given layer.
+    void setLockScreenString(const char* text, eng::Node* layer);
+    bool isLockShown() const { return lock_ != nullptr; }
+    eng::Node* getLock() const { return lock_.get(); }
     // Per frame: a lock shown for more than 200 seconds is taken as a lost request.
     void frameUpdate(float dt);
     const std::string& getLockText() const { return lockText_; }
@@ -59,7 +85,8 @@ public:
     void addRootWaitingLabel(const char* text, float fontSize, int zOrder);
     const std::vector<std::string>& getRootWaitingLabels() const { return waitingLabels_; }
 
-    const std::vector<AlertRequest>& getAlertRequests() const { return alerts_; }
+    // The alert requests kept by the recording presenter (empty with any other).
+    const std::vector<AlertRequest>& getAlertRequests() const;
     const std::vector<LockRequest>& getLockRequests() const { return locks_; }
     void clearRecordedRequests();
 
@@ -84,15 +111,23 @@ public:
     const UserList& getUserItems() const { return users_; }
 
 private:
-    CFrameManager() = default;
+    CFrameManager();
     ~CFrameManager() override;
     void start();
     void removeLock();
+    void showLockOn(const char* text, int mode, eng::Node* parent);
+    void showLock(const char* text, eng::Node* parent);
+    void forgetDetachedLock();
+    void showAlert(const AlertRequest& request);
+    eng::Node* rootChild(int tag) const;
 
-    std::vector<AlertRequest> alerts_;
+    std::unique_ptr<CFramePresenter> presenter_;
+    eng::RefPtr<eng::Scene> rootScene_;
+    eng::RefPtr<eng::Layer> rootLayer_;
+    eng::RefPtr<eng::Node> lock_;
+    bool lockAttached_ = false;  // it was put on a layer (so leaving it means it is gone)
     std::vector<LockRequest> locks_;
     std::vector<std::string> waitingLabels_;
-    bool lockShown_ = false;
     std::string lockText_;
     float lockTimer_ = 0;
 

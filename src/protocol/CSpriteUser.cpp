@@ -2,7 +2,15 @@
 
 #include <cstring>
 
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionProgress.h"
+#include "engine/director/Director.h"
+#include "engine/draw/ProgressTimer.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Array.h"
+#include "engine/platform/NotificationCenter.h"
+#include "protocol/CNotify.h"
 #include "protocol/PacketHelper.h"
 #include "protocol/Ucs2Text.h"
 #include "protocol/WireReader.h"
@@ -11,6 +19,7 @@ namespace {
 
 constexpr const char* kLevelFile = "LayerUserInfo/user_level.plist";
 constexpr const char* kNoLevel = "无等级资料";
+constexpr float kRingStartPercent = 99;
 
 // The longest prefix of text of at most limit bytes that ends on a character.
 std::string cutUtf8(const std::string& text, size_t limit) {
@@ -100,4 +109,64 @@ const char* CSpriteUser::getLevelName() {
     }
     levelName_ = cutUtf8(found, kNameBytes);
     return levelName_.c_str();
+}
+
+// ---- Countdown ring --------------------------------------------------------------
+
+void CSpriteUser::setUserTime(float seconds, bool show, const eng::Color3B& color, const std::string& image) {
+    if (getChildByTag(kRingTag) || !show) removeChildByTag(kRingTag);
+    if (!show) return;
+    eng::Sprite* picture = eng::Sprite::create(image);
+    eng::ProgressTimer* ring = picture ? eng::ProgressTimer::create(picture) : nullptr;
+    if (!ring) return;
+    ring->setType(eng::ProgressTimer::Type::RADIAL);
+    ring->setReverseDirection(true);
+    ring->setPercentage(kRingStartPercent);
+    ring->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    if (!(color == eng::Color3B::BLACK)) ring->setColor(color);
+    ring->runAction(
+        eng::Sequence::create({eng::ProgressTo::create(seconds, 0),
+                               eng::CallFunc::create([this] { ringRanOut(); }), eng::RemoveSelf::create()}));
+    addChild(ring, kRingZOrder, kRingTag);
+}
+
+void CSpriteUser::ringRanOut() {
+    if (timeZero_) timeZero_(this);
+}
+
+// ---- Taps ------------------------------------------------------------------------
+
+void CSpriteUser::onEnter() {
+    Sprite::onEnter();
+    eng::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
+}
+
+void CSpriteUser::onExit() {
+    eng::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+    Sprite::onExit();
+}
+
+bool CSpriteUser::containsTouch(const eng::Touch* touch) const {
+    const eng::Size& size = getContentSize();
+    return eng::Rect(0, 0, size.width, size.height).containsPoint(convertTouchToNodeSpace(touch));
+}
+
+bool CSpriteUser::ccTouchBegan(eng::Touch* touch) {
+    return containsTouch(touch);
+}
+
+void CSpriteUser::ccTouchEnded(eng::Touch* touch) {
+    if (!containsTouch(touch) || !touchEnabled_) return;
+    eng::RefPtr<CSpriteUser> keepAlive(this);
+    tapped();
+}
+
+// The details screen is asked for by name; the item rides along as the target.
+void CSpriteUser::tapped() {
+    if (tap_) {
+        tap_(this);
+        return;
+    }
+    CNotify* notify = CNotify::create("CUserInfo", "", "", 0, 0, this, nullptr);
+    eng::NotificationCenter::getInstance().postNotification("ccNd_LayerNotify", notify);
 }

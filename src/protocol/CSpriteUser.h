@@ -5,17 +5,23 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/Color.h"
 #include "engine/draw/Sprite.h"
+#include "engine/input/TouchDelegate.h"
 #include "protocol/RoomRecords.h"
 #include "protocol/SharedRecords.h"
 
 // The user item: what the client keeps of one known user (this user and the
 // users at this user's table) — the room's user head, personal details, display
 // name and a few counters. A sprite, so a screen can show it as the user's head
-// picture; the countdown ring and the taps are the screens' part.
-class CSpriteUser : public eng::Sprite {
+// picture, with a countdown ring; a tap on it opens the user's details.
+class CSpriteUser : public eng::Sprite, public eng::TargetedTouchDelegate {
 public:
     static constexpr size_t kNameBytes = 32;
+    static constexpr int kTouchPriority = -128;
+    static constexpr int kRingTag = 5;
+    static constexpr int kRingZOrder = 2;
+    static constexpr const char* kRingPicture = "LayerUserInfo/im_headtime.png";
     using Callback = std::function<void(CSpriteUser*)>;
 
     // A new item with every field cleared (autoreleased).
@@ -62,11 +68,28 @@ public:
     // cached after the first answer; null when the file gives nothing.
     const char* getLevelName();
 
+    // The countdown ring: from 99 percent down to nothing over `seconds`, then
+    // the time-zero callback. A show flag of false only removes a running ring.
+    void setUserTime(float seconds, bool show, const eng::Color3B& color = eng::Color3B::BLACK,
+                     const std::string& image = kRingPicture);
+    void setTimeClock(float seconds, bool show, const eng::Color3B& color = eng::Color3B::BLACK,
+                      const std::string& image = kRingPicture) {
+        setUserTime(seconds, show, color, image);
+    }
+
+    void onEnter() override;
+    void onExit() override;
+    bool ccTouchBegan(eng::Touch* touch) override;
+    void ccTouchEnded(eng::Touch* touch) override;
+
 protected:
     CSpriteUser() = default;
 
 private:
     void readNickNameBlock(const uint8_t* record, size_t size);
+    bool containsTouch(const eng::Touch* touch) const;
+    void ringRanOut();
+    void tapped();
 
     tagMobileUserInfoHead head_{};
     tagIndividualUserData individual_{};
