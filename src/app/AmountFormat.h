@@ -9,8 +9,8 @@
 
 // Groups of four digits: 12345678 -> "1234,5678", -999 -> "-999".
 std::string getPutMoneyStringByInt(int64_t amount);
-// Up to 6 digits as getPutMoneyStringByInt, else the truncated count of the
-// largest unit that leaves 3 or 4 digits: 1234567 -> "123" + tenThousand.
+// Up to 6 digits as getPutMoneyStringByInt; 7-8 digits in tenThousand, 9-12 in
+// hundredMillion, more in billion, truncated: 1234567 -> "123" + tenThousand.
 std::string getStringByIntNum(int64_t amount);
 // Up to 4 digits as they are, else a decimal in the largest unit with trailing
 // zeros dropped: 123456 -> "12.3456" + tenThousand, 120000 -> "12" + tenThousand.
