@@ -84,10 +84,12 @@ CFrameManager* GetFrameManager() {
 void CFrameManager::setRootScene(eng::Scene* scene) {
     if (!scene) return;
     eng::Director* director = eng::Director::getInstance();
-    if (!rootScene_ && !director->getRunningScene())
-        director->runWithScene(scene);
-    else
+    if (!rootScene_) {
+        // Already running (started before the frame manager knew it): only taken as the root.
+        if (director->getRunningScene() != scene) director->runWithScene(scene);
+    } else if (scene != rootScene_.get()) {
         director->replaceScene(eng::TransitionFade::create(kSceneFadeSeconds, scene));
+    }
     rootScene_ = scene;
 }
 
