@@ -32,10 +32,10 @@ constexpr const char* kDrainKey = "socketUpdate";
 // through a shared_ptr; the connection object itself is only used on the main thread.
 struct CTCPSocket::Shared {
     std::atomic<bool> connected{false};
+    // Queued packets are dropped rather than delivered. Set by the owner, and by the
+    // idle and background rules; a peer's close or an owner's close leaves what was
+    // received and checked deliverable, however fast the receive thread finishes.
     std::atomic<bool> recvEnded{false};
-    // The owner cleared the connected flag: what is queued stays deliverable unless
-    // it also set recvEnded, however fast the receive thread finishes.
-    std::atomic<bool> closedByOwner{false};
     std::atomic<int64_t> lastActivity{0};  // seconds since the epoch
     std::atomic<int32_t> recvType{kDataTypeLogon};
     std::atomic<bool> clearBuffer{false};  // asks the receive thread to empty its buffer
@@ -100,6 +100,7 @@ bool CTCPSocket::Shared::recvStep() {
         return false;
     }
     if (idleTooLong() || backgroundTooLong()) {
+        recvEnded = true;
         connected = false;
         return false;
     }
@@ -126,7 +127,6 @@ void CTCPSocket::Shared::receiveLoop() {
     eng::Log::write(eng::LogLevel::Error, kLogTag, "socket->retain()");
     cutter.clear();
     while (connected && recvStep()) std::this_thread::sleep_for(std::chrono::microseconds(16));
-    if (!closedByOwner) recvEnded = true;
     closeFromReceiver();
 }
 
@@ -271,7 +271,6 @@ void CTCPSocket::socketClose() {
 }
 
 void CTCPSocket::socketCloseThread() {
-    shared_->closedByOwner = true;
     shared_->connected = false;
 }
 
@@ -320,7 +319,7 @@ void CTCPSocket::socketUpdate(float) {
     }
     if (!getConnect()) {
         if (!shared_->hasDescriptor()) {
-            // Packets queued before an owner's close are delivered first, unless it asked to drop them.
+            // Packets queued before the close are delivered first, unless they are to be dropped.
             if (!shared_->recvEnded && deliverOne(true)) return;
             socketFrameOver(0);
             if (!closeReported_ && delegate_) {

@@ -61,7 +61,8 @@ public:
     bool getConnect() const;
 
     // Set: queued received packets are dropped instead of delivered when the
-    // connection is closing.
+    // connection is closing. The idle and background rules set it; a peer's close
+    // does not, so a last reply sent just before it still arrives ahead of the close.
     void setRecvEnded(bool ended);
     bool getRecvEnded() const;
     // The type given to every received packet (kDataTypeLogon after creation).

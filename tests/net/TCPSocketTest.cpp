@@ -204,8 +204,19 @@ TEST_F(TCPSocketTest, ClosingByTheOwnerDeliversOrDropsWhatIsQueued) {
 
 TEST_F(TCPSocketTest, APeerCloseEndsTheConnectionAndReleasingNeedsNoClose) {
     connect();
+    // A last reply sent right before the close still arrives, ahead of the close,
+    // even when the receive thread has long finished before the next frame.
+    sendAndWaitQueued(scrambledPacket(1, 7, "last words"), 1);
     peer->closeClient();
+    for (int i = 0; i < 1500 && socket->getConnect(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_FALSE(socket->getConnect());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    delegate->onPacket = [&] { EXPECT_EQ(delegate->closeReports, 0); };
     ASSERT_TRUE(stepUntil([&] { return delegate->closeReports > 0; }));
+    ASSERT_EQ(delegate->packets.size(), 1u);
+    EXPECT_EQ(delegate->packets[0].bytes[6], 7);
+    stepFrames(10);
     EXPECT_EQ(delegate->closeReports, 1);
 
     // An owner may drop a live connection at any time; its threads finish on their own.
