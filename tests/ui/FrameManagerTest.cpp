@@ -144,14 +144,14 @@ TEST_F(FrameManagerTest, UserItemRingCountsDownThenCallsTimeZeroAndGoes) {
     int zero = 0;
     user->setTimeZeroSelector([&zero](CSpriteUser*) { ++zero; });
     root->addChild(user);
-    user->setUserTime(1, true, eng::Color3B(255, 0, 0));
+    user->setUserTime(1, true, (eng::Color3B{255, 0, 0}));
     auto* ring = dynamic_cast<eng::ProgressTimer*>(user->getChildByTag(CSpriteUser::kRingTag));
     ASSERT_NE(ring, nullptr);
     EXPECT_FLOAT_EQ(ring->getPercentage(), 99);
     EXPECT_TRUE(ring->isReverseDirection());
     EXPECT_EQ(ring->getZOrder(), CSpriteUser::kRingZOrder);
     EXPECT_EQ(ring->getPosition(), eng::Vec2(40, 40));
-    EXPECT_EQ(ring->getColor(), eng::Color3B(255, 0, 0));
+    EXPECT_EQ(ring->getColor(), (eng::Color3B{255, 0, 0}));
     fishtest::stepFrames(30);
     EXPECT_NEAR(ring->getPercentage(), 49.5f, 2);
     fishtest::stepFrames(40);

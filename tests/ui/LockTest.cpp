@@ -92,9 +92,9 @@ TEST_F(LockTest, ClaimsEveryTouchAndPostsItsRemoval) {
 }
 
 TEST_F(LockTest, AColouredLockHasNoBackgroundAndALogoIsAddedOnce) {
-    CSpriteLock* lock = CSpriteLock::spriteLock("x", eng::Color3B(10, 20, 30), 200, 100);
+    CSpriteLock* lock = CSpriteLock::spriteLock("x", eng::Color3B{10, 20, 30}, 200, 100);
     EXPECT_EQ(lock->getBackground(), nullptr);
-    EXPECT_EQ(lock->getVeil()->getColor(), eng::Color3B(10, 20, 30));
+    EXPECT_EQ(lock->getVeil()->getColor(), (eng::Color3B{10, 20, 30}));
     EXPECT_EQ(lock->getVeil()->getPosition(), eng::Vec2(412, 270));  // centred
     lock->setLogoFontFile("image.png");
     lock->setLogoFontFile("panel.png");

@@ -34,7 +34,7 @@ TEST_F(NamedNodesTest, AtlasTextShowsOneCellPerByteFromTheFirstCharacter) {
 TEST_F(NamedNodesTest, LayerExShadeAndInvisibleLayersTakeNoTouch) {
     LayerEx* popup = LayerEx::layerEx(true, true);
     EXPECT_EQ(popup->getTouchPriority(), LayerEx::kTouchPriority);
-    popup->setLayerColor(eng::Color3B(0, 0, 0), 0.5f);
+    popup->setLayerColor(eng::Color3B{0, 0, 0}, 0.5f);
     auto* shade = dynamic_cast<eng::LayerColor*>(popup->getChildByTag(0));
     ASSERT_NE(shade, nullptr);
     EXPECT_EQ(shade->getOpacity(), 127);
