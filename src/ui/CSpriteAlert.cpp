@@ -139,6 +139,11 @@ CSpriteAlert* CSpriteAlert::spriteAlertWithSystemTips(const std::string& text, C
     return spriteAlert(kSystemTitle, text, delegate, type);
 }
 
+CSpriteAlert* CSpriteAlert::spriteAlert(const std::string& title, const std::string& text,
+                                        const std::string& boxPicture, int type) {
+    return make(title, text, boxPicture, type);
+}
+
 CSpriteAlert* CSpriteAlert::spriteAlertWithBackFile(const std::string& title, const std::string& text,
                                                     const std::string& boxPicture, int type) {
     return make(title, text, boxPicture, type);

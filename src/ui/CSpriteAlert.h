@@ -62,6 +62,9 @@ public:
                                      CSpriteAlertDelegate* delegate, int type);
     static CSpriteAlert* spriteAlertWithSystemTips(const std::string& text, CSpriteAlertDelegate* delegate,
                                                    int type);
+    // Another box picture and no handler.
+    static CSpriteAlert* spriteAlert(const std::string& title, const std::string& text,
+                                     const std::string& boxPicture, int type);
     static CSpriteAlert* spriteAlertWithBackFile(const std::string& title, const std::string& text,
                                                  const std::string& boxPicture, int type);
 
