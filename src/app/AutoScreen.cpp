@@ -1,5 +1,6 @@
 #include "app/AutoScreen.h"
 
+#include "engine/base/ResetRegistry.h"
 #include "engine/director/Director.h"
 
 eng::Size CAutoScreen::sceneResolute;
@@ -7,7 +8,16 @@ eng::Size CAutoScreen::sceneSize;
 bool CAutoScreen::m_bKeepResoulteWidth = false;
 float CAutoScreen::sceneScale = 1.0f;
 
+void CAutoScreen::reset() {
+    sceneResolute = eng::Size();
+    sceneSize = eng::Size();
+    m_bKeepResoulteWidth = false;
+    sceneScale = 1.0f;
+}
+
 void CAutoScreen::SetSceneResolute(float width, float height) {
+    // Class-wide values are process state: a test's fit must not leak into the next.
+    eng::ResetRegistry::add(&CAutoScreen::reset);
     eng::Director* director = eng::Director::getInstance();
     const eng::Size frame = director->getFrameSize();
     const float sx = width / frame.width;

@@ -10,6 +10,8 @@ public:
     // Reads the director's frame size and sets its design resolution (no-border
     // policy) to the stretched canvas, and its content scale factor to 1.
     static void SetSceneResolute(float width, float height);
+    // Back to the values before any fit (zero sizes): what a fresh process has.
+    static void reset();
 
     static eng::Size sceneResolute;    // the design canvas, 1024 x 640
     static eng::Size sceneSize;        // the canvas stretched to the screen's aspect ratio

@@ -35,6 +35,11 @@ TEST_F(AutoScreenTest, TheShorterRelativeAxisIsKeptAndTheOtherGrows) {
         EXPECT_EQ(director->getResolutionPolicy(), eng::ResolutionPolicy::NoBorder);
         EXPECT_EQ(director->getContentScaleFactor(), 1.0f);
     }
+    fishtest::resetProcess();  // a fit is process state: the reset forgets it
+    EXPECT_EQ(CAutoScreen::sceneSize, eng::Size());
+    EXPECT_EQ(CAutoScreen::sceneResolute, eng::Size());
+    EXPECT_FALSE(CAutoScreen::m_bKeepResoulteWidth);
+    EXPECT_EQ(CAutoScreen::sceneScale, 1.0f);
 }
 
 }  // namespace
