@@ -107,9 +107,16 @@ void CSpriteImage::setSpriteImageWithTexture(eng::Texture2D* texture, const eng:
 }
 
 bool CSpriteImage::setDigitPicture(const std::string& picture, uint16_t cellCount) {
+    // A sprite frame of that name comes before a file of that name.
     eng::Rect area;
-    bool rotated = false;
-    eng::Texture2D* texture = GetTextureSafe(picture, area, rotated);
+    eng::Texture2D* texture = nullptr;
+    if (eng::SpriteFrame* frame = FindSpriteFrame(picture)) {
+        texture = frame->getTexture();
+        area = frame->getRect();
+    } else {
+        bool rotated = false;
+        texture = GetTextureSafe(picture, area, rotated);
+    }
     if (!texture || cellCount == 0) return false;
     digitTexture_ = texture;
     digitArea_ = area;
