@@ -95,7 +95,7 @@ eng::Sprite* CSpriteButton::makePicture(eng::Texture2D* texture, const eng::Rect
 }
 
 void CSpriteButton::setSpriteButtonWithFileStatus1(const std::string& path) {
-    if (eng::Sprite* picture = makePicture(path)) normalPicture_ = picture;
+    normalPicture_ = makePicture(path);  // a missing picture leaves the state without one
     setSpriteButtonStatus(Normal);
 }
 

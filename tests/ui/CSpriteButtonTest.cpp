@@ -75,6 +75,16 @@ TEST_F(ButtonTest, KeepsTheFirstPressedPictureAndShowsItWhileHeld) {
     EXPECT_EQ(button->getContentSize(), eng::Size(100, 50));
 }
 
+TEST_F(ButtonTest, ANewNormalPictureReplacesTheOldOneEvenWhenMissing) {
+    CSpriteButton* button = addButton(scene());
+    button->setSpriteButtonWithFileStatus1("btn_other.png");
+    ASSERT_NE(button->getNormalPicture(), nullptr);
+    EXPECT_EQ(button->getContentSize(), eng::Size(90, 40));
+    button->setSpriteButtonWithFileStatus1("no_such_picture.png");
+    EXPECT_EQ(button->getNormalPicture(), nullptr);
+    EXPECT_EQ(button->getContentSize(), eng::Size(90, 40));  // nothing to copy: the shown picture stays
+}
+
 TEST_F(ButtonTest, TurnsGreyWhileHeldWithoutAPressedPicture) {
     CSpriteButton* button = addButton(scene());
     touches().touchBegan(1, at(10, 10));
