@@ -9,6 +9,8 @@
 #include "ui/CSpriteEditBox.h"
 #include "ui/CSpriteImage.h"
 #include "ui/CSpriteLabel.h"
+#include "ui/ControlSliderEx.h"
+#include "ui/LabelAtlasEx.h"
 #include "ui/LabelBMFontEx.h"
 #include "ui/LayerEx.h"
 #include "ui/LayerGradientEx.h"
@@ -100,6 +102,63 @@ TEST_F(ReaderTest, TheSecondReaderPlacesLabelsAtOneOneAndBitmapLabelsAreBlack) {
     ASSERT_NE(toggle, nullptr);
     EXPECT_TRUE(toggle->getToggleOn());
     EXPECT_EQ(toggle->getContentSize(), eng::Size(60, 30));
+}
+
+TEST_F(ReaderTest, ClassStepsInBothReaders) {
+    useScreen(1920, 1080);
+    const float dx = (1137.7778f - 1024) / 2;
+    for (LayoutReader* reader :
+         {static_cast<LayoutReader*>(GetParseJson()), static_cast<LayoutReader*>(GetParseJsonEx())}) {
+        const bool extended = reader->getFlavour() == LayoutReader::Flavour::Extended;
+        SCOPED_TRACE(extended ? "second reader" : "first reader");
+        ParseLayerBase* layer = read(*reader, "Json/steps.json");
+        ASSERT_NE(layer, nullptr);
+
+        // Caption colour channels count only when present and not false; nine-patch insets and size.
+        auto* text = dynamic_cast<CSpriteButton*>(layer->getNodeWithName("btn_text"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getButtonLabel()->getColor(), (eng::Color3B{10, 255, 255}));
+        ASSERT_NE(text->getScale9Background(), nullptr);
+        EXPECT_EQ(text->getScale9Background()->getCapInsets(), eng::Rect(3, 4, 5, 6));
+        EXPECT_EQ(text->getContentSize(), eng::Size(150, 60));
+        EXPECT_EQ(text->getTouchPriority(), CSpriteButton::kDefaultPriority);
+        // An integer flipX flips in both readers; an absent one in neither.
+        EXPECT_TRUE(dynamic_cast<CSpriteButton*>(layer->getNodeWithName("btn_flip"))->isFlipX());
+        EXPECT_FALSE(dynamic_cast<CSpriteButton*>(layer->getNodeWithName("btn_noflip"))->isFlipX());
+
+        auto* box = dynamic_cast<CSpriteEditBox*>(layer->getNodeWithName("edit_full"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->getText(), "abc");
+        EXPECT_EQ(box->getMaxLength(), 12);
+        EXPECT_EQ(box->getInputFlag(), eng::EditBoxInputFlag::SENSITIVE);
+        EXPECT_EQ(box->getContentSize(), eng::Size(200, 40));
+
+        auto* slider = dynamic_cast<ControlSliderEx*>(layer->getNodeWithName("sld"));
+        ASSERT_NE(slider, nullptr);
+        EXPECT_FLOAT_EQ(slider->getValue(), 0.4f);
+        EXPECT_EQ(layer->getNodeWithName("atlas") != nullptr, extended);
+        EXPECT_EQ(layer->getNodeWithName("chk") != nullptr, extended);
+
+        // Placement runs twice for a LayerEx panel.
+        eng::Node* popup = layer->getNodeWithName("r_popLayerEx");
+        ASSERT_NE(popup, nullptr);
+        EXPECT_NEAR(popup->getPositionX(), 10 + 2 * dx, 0.05);
+        // The search goes into a scroll view's container; the layout z-order survives adding.
+        eng::Node* row = layer->getNodeWithName("row_btn");
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->getParent(),
+                  dynamic_cast<ScrollViewEx*>(layer->getNodeWithName("list"))->getContainer());
+        EXPECT_EQ(row->getZOrder(), 5);
+
+        EXPECT_EQ(dynamic_cast<CSpriteLabel*>(layer->getNodeWithName("lbl_Score"))->getShownText(), "0");
+        auto* tail = dynamic_cast<CSpriteLabel*>(layer->getNodeWithName("lbl_Tail"));
+        EXPECT_EQ(tail->getEllipsisMode(), Ellipsis_Back);
+        if (extended) {  // cut at the text area's width
+            EXPECT_EQ(tail->getWidthLimit(), 200);
+            EXPECT_EQ(tail->getShownText().substr(tail->getShownText().size() - 3), "...");
+        }
+        layer->removeFromParent();
+    }
 }
 
 TEST_F(ReaderTest, AScrollViewNamedForTheRightEdgeIsPlacedTwice) {
