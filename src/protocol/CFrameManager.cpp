@@ -191,8 +191,18 @@ void CFrameManager::forgetDetachedLock() {
     }
 }
 
-void CFrameManager::addRootWaitingLabel(const char* text, float /*fontSize*/, int /*zOrder*/) {
+// Centred across the scene, a quarter of its height up, over the root layer.
+void CFrameManager::addRootWaitingLabel(const char* text, float fontSize, int zOrder) {
     waitingLabels_.push_back(textOf(text));
+    eng::Node* label = presenter_->createWaitingLabel(waitingLabels_.back(), fontSize);
+    if (!label) return;
+    if (!rootLayer_) {
+        eng::Log::error("waiting text \"%s\" dropped: no root layer", waitingLabels_.back().c_str());
+        return;
+    }
+    const eng::Size scene = eng::Director::getInstance()->getWinSize();
+    label->setPosition(scene.width / 2 - label->getContentSize().width / 2, scene.height / 4);
+    rootLayer_->addChild(label, zOrder);
 }
 
 // ---- Alerts --------------------------------------------------------------------

@@ -35,6 +35,9 @@ public:
     // A new autoreleased waiting lock of that size, or null.
     virtual eng::Node* createLock(const std::string& text, float width, float height) = 0;
     virtual void setLockText(eng::Node* lock, const std::string& text) = 0;
+    // A new autoreleased label of that font size cycling waiting dots after the
+    // text, anchored at its left middle; null when nothing is drawn.
+    virtual eng::Node* createWaitingLabel(const std::string& text, float fontSize) = 0;
     // The alerts' back-key cancellation flag.
     virtual bool getAlertCancel() const = 0;
     virtual void setAlertCancel(bool on) = 0;

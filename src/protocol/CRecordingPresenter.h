@@ -13,6 +13,7 @@ public:
     eng::Node* createAlert(const CAlertRequest& request) override;
     eng::Node* createLock(const std::string& text, float width, float height) override;
     void setLockText(eng::Node* lock, const std::string& text) override;
+    eng::Node* createWaitingLabel(const std::string&, float) override { return nullptr; }
     bool getAlertCancel() const override { return alertCancel_; }
     void setAlertCancel(bool on) override { alertCancel_ = on; }
     void postAlertCancel() override;

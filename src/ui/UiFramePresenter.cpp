@@ -4,6 +4,7 @@
 
 #include "protocol/CFrameManager.h"
 #include "ui/CSpriteAlert.h"
+#include "ui/CSpriteLabel.h"
 #include "ui/CSpriteLock.h"
 
 namespace {
@@ -30,6 +31,16 @@ eng::Node* UiFramePresenter::createLock(const std::string& text, float width, fl
 
 void UiFramePresenter::setLockText(eng::Node* lock, const std::string& text) {
     if (auto* spriteLock = dynamic_cast<CSpriteLock*>(lock)) spriteLock->setLockString(text);
+}
+
+eng::Node* UiFramePresenter::createWaitingLabel(const std::string& text, float fontSize) {
+    CSpriteLabel* label =
+        CSpriteLabel::spriteLabelWithString(text, CSpriteLabel::getDefaultFontName(), fontSize);
+    if (!label) return nullptr;
+    label->setColor(eng::Color3B{0, 255, 0});
+    label->setAnchorPoint(eng::Vec2(0, 0.5f));
+    label->setEllipsisAction(text);
+    return label;
 }
 
 bool UiFramePresenter::getAlertCancel() const {

@@ -9,6 +9,7 @@ public:
     eng::Node* createAlert(const CAlertRequest& request) override;
     eng::Node* createLock(const std::string& text, float width, float height) override;
     void setLockText(eng::Node* lock, const std::string& text) override;
+    eng::Node* createWaitingLabel(const std::string& text, float fontSize) override;
     bool getAlertCancel() const override;
     void setAlertCancel(bool on) override;
     void postAlertCancel() override;

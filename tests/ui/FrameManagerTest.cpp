@@ -2,6 +2,7 @@
 
 #include "UiTest.h"
 #include "engine/base/RefPtr.h"
+#include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/draw/ProgressTimer.h"
 #include "engine/input/TouchDispatcher.h"
@@ -52,6 +53,24 @@ TEST_F(FrameManagerTest, TheHubsAlertsAreRealAlertsOnTheRootLayer) {
     manager->setAlertShow("image.png", "文字", nullptr, nullptr, 1, false, 5);
     ASSERT_NE(alertTagged(5), nullptr);
     EXPECT_EQ(alertTagged(5)->getButtonCount(), 1u);
+}
+
+TEST_F(FrameManagerTest, TheSeatWaitingTextIsAGreenDottedLabelCentredAQuarterUp) {
+    manager->addRootWaitingLabel("等待系统分配位置", 40, 5);
+    CSpriteLabel* label = nullptr;
+    for (eng::Node* child : root->getChildren())
+        if (auto* found = dynamic_cast<CSpriteLabel*>(child)) label = found;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getZOrder(), 5);
+    EXPECT_EQ(label->getFontSize(), 40);
+    EXPECT_EQ(label->getColor(), (eng::Color3B{0, 255, 0}));
+    EXPECT_EQ(label->getAnchorPoint(), eng::Vec2(0, 0.5f));
+    const eng::Size scene = eng::Director::getInstance()->getWinSize();
+    const float width = label->getContentSize().width;
+    EXPECT_FLOAT_EQ(label->getPositionX(), scene.width / 2 - width / 2);
+    EXPECT_FLOAT_EQ(label->getPositionY(), scene.height / 4);
+    fishtest::stepFrames(28);  // 0.45 s: the first dots follow the text
+    EXPECT_EQ(label->getShownText(), "等待系统分配位置 .");
 }
 
 TEST_F(FrameManagerTest, BackKeyClosesTopmostOverlaysThenTheLockThenACancellableAlert) {
