@@ -28,10 +28,10 @@ TEST(WireReader, CopyRecordZeroesWhatTheRecordLacks) {
     Pair pair{0xFFFF, 0xFFFFFFFF};
     EXPECT_FALSE(copyRecord(bytes.data(), bytes.size(), pair));
     EXPECT_EQ(pair.a, 5);
-    EXPECT_EQ(pair.b, 0x0102u);
+    EXPECT_EQ(static_cast<uint32_t>(pair.b), 0x0102u);  // a copy: the field is misaligned
     const std::vector<uint8_t> whole = Bytes().u16(5).u32(9);
     EXPECT_TRUE(copyRecord(whole.data(), whole.size(), pair));
-    EXPECT_EQ(pair.b, 9u);
+    EXPECT_EQ(static_cast<uint32_t>(pair.b), 9u);
 }
 
 TEST(PacketHelper, WritesBlocksUntilTheCapacityIsReached) {
