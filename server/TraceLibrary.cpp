@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "server/ByteReader.h"
 #include "server/ServerLog.h"
@@ -23,6 +24,7 @@ bool TraceLibrary::loadBytes(const std::vector<uint8_t>& bytes) {
     crossing_.clear();
     drift_.clear();
     second_.clear();
+    std::set<int32_t> seen;  // an empty record still claims its number, as in the client
     size_t offset = 0;
     while (bytes.size() - offset >= 8) {
         ByteReader head(std::span<const uint8_t>(bytes).subspan(offset, 8));
@@ -32,7 +34,7 @@ bool TraceLibrary::loadBytes(const std::vector<uint8_t>& bytes) {
         const size_t pointBytes = static_cast<size_t>(count) * 12;
         if (pointBytes > bytes.size() - offset - 8) break;  // incomplete last record
         offset += 8 + pointBytes;
-        if (count == 0 || lengths_.count(number)) continue;
+        if (!seen.insert(number).second || count == 0) continue;
         lengths_[number] = count;
         if (number >= kFirstSecondPath) {
             second_.push_back(number);

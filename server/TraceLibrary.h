@@ -21,7 +21,8 @@ public:
     static constexpr int32_t kLastDrift = 179;
 
     // Reads the file; records that run past its end are ignored and a repeated
-    // number keeps its first record, as the client does.
+    // number keeps its first record, as the client does (an empty first record
+    // leaves the number without points: no fish is sent on it).
     bool load(const std::string& path);
     bool loadBytes(const std::vector<uint8_t>& bytes);
 

@@ -5,8 +5,10 @@ File: records back to back, little-endian, no header:
   i32 path number, i32 point count n, then n x (f32 x, f32 y, f32 heading).
 Coordinates are play-field points of the 1024 x 640 design canvas, x to the right and
 y downwards from the top edge; one point is one frame (1/60 s). The heading is the
-direction of travel in radians, clockwise from straight up on the screen, in the
-range [pi/2, 5pi/2) that the client's angle helper produces.
+direction of travel in radians in [0, 2pi), clockwise on the screen from "swimming to
+the right". Fish pictures face right: a fish that does not turn with its path is drawn
+at 0 degrees (180 when it comes from the right), one that turns is drawn turned clockwise
+by the heading, and its hit box (width along the body) turns the same way.
 
 Path numbering:
     0 -  39  straight lines crossing the field, entering and leaving beyond the edges
@@ -30,15 +32,14 @@ MARGIN = 140.0  # how far beyond an edge a path starts and ends
 
 
 def heading(x1, y1, x2, y2):
-    """Heading of the move from (x2, y2) to (x1, y1) in path coordinates (y down)."""
-    sy1, sy2 = -y1, -y2  # to screen orientation (y up)
-    d = math.hypot(x1 - x2, sy1 - sy2)
-    if d == 0:
+    """Heading of the move from (x2, y2) to (x1, y1) in path coordinates (y down).
+
+    With y growing downwards, a clockwise turn on the screen is a turn towards +y, so the
+    heading is the plain angle of the move in path coordinates."""
+    if x1 == x2 and y1 == y2:
         return 0.0
-    a = math.acos(max(-1.0, min(1.0, (x1 - x2) / d)))
-    if sy1 > sy2:
-        a = 2 * math.pi - a
-    return a + math.pi / 2
+    a = math.atan2(y1 - y2, x1 - x2) % (2 * math.pi)
+    return 0.0 if a >= 2 * math.pi else a
 
 
 def with_headings(points, cyclic=False):

@@ -33,10 +33,11 @@ std::map<int32_t, std::vector<Point>> readLibrary(const char* path) {
     return paths;
 }
 
-// Heading from b to a, clockwise from straight up on screen (path y grows downwards).
+// Heading of the move from b to a: clockwise on screen from swimming to the right, so a
+// right-facing fish picture turned by it looks where it swims (path y grows downwards).
 double heading(const Point& a, const Point& b) {
-    const double dx = a.x - b.x, dy = -(a.y - b.y);
-    return std::fmod(std::atan2(dx, dy) + 4 * M_PI, 2 * M_PI);
+    const double right = a.x - b.x, down = a.y - b.y;
+    return std::fmod(std::atan2(down, right) + 4 * M_PI, 2 * M_PI);
 }
 
 double angleGap(double a, double b) {
@@ -58,6 +59,19 @@ TEST(TraceLibraryTest, GeneratedLibraryFollowsItsNumbering) {
     EXPECT_EQ(library.secondPaths().front(), 1000);
 }
 
+TEST(TraceLibraryTest, HeadingsAreZeroSwimmingRightAndQuarterTurnSwimmingDown) {
+    const auto paths = readLibrary(FISH_TRACE_DATA);
+    const struct {
+        int32_t path;  // line 0 crosses from the left edge to the right, line 1 from top to bottom
+        double heading;
+    } cases[] = {{0, 0.0}, {1, M_PI / 2}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(paths.count(c.path));
+        const Point& mid = paths.at(c.path)[paths.at(c.path).size() / 2];
+        EXPECT_LT(angleGap(mid.angle, c.heading), 0.6) << c.path;
+    }
+}
+
 TEST(TraceLibraryTest, FirstPathsCrossTheFieldAndHeadingsFollowTheMotion) {
     const auto paths = readLibrary(FISH_TRACE_DATA);
     ASSERT_FALSE(paths.empty());
@@ -67,8 +81,8 @@ TEST(TraceLibraryTest, FirstPathsCrossTheFieldAndHeadingsFollowTheMotion) {
         for (size_t i = 0; i + 1 < points.size(); ++i) {
             ASSERT_LT(angleGap(points[i].angle, heading(points[i + 1], points[i])), 1e-3)
                 << number << " @" << i;
-            ASSERT_GE(points[i].angle, M_PI / 2 - 1e-4);
-            ASSERT_LT(points[i].angle, 5 * M_PI / 2 + 1e-4);
+            ASSERT_GE(points[i].angle, 0.0f);
+            ASSERT_LT(points[i].angle, 2 * M_PI + 1e-4);
         }
         if (cyclic) {
             const Point& a = points.back();
@@ -93,14 +107,15 @@ std::vector<uint8_t> record(int32_t number, int32_t count, size_t pointsWritten,
 
 TEST(TraceLibraryTest, ReaderKeepsTheFirstOfTwinsAndIgnoresATruncatedTail) {
     std::vector<uint8_t> bytes;
-    for (const auto& r :
-         {record(3, 2, 2, 1.0f), record(3, 5, 5, 2.0f), record(7, -4, 0, 0.0f), record(8, 9, 3, 0.0f)}) {
+    for (const auto& r : {record(3, 2, 2, 1.0f), record(3, 5, 5, 2.0f), record(7, -4, 0, 0.0f),
+                          record(7, 2, 2, 0.0f), record(8, 9, 3, 0.0f)}) {
         bytes.insert(bytes.end(), r.begin(), r.end());
     }
     fishserver::TraceLibrary library;
     ASSERT_TRUE(library.loadBytes(bytes));
     EXPECT_EQ(library.length(3), 2);
-    EXPECT_EQ(library.length(7), 0) << "a negative count reads as an empty path";
+    EXPECT_EQ(library.length(7), 0)
+        << "a negative count reads as an empty path, which its twin does not replace";
     EXPECT_EQ(library.length(8), 0) << "points past the end are ignored";
     EXPECT_EQ(library.pathCount(), 1u);
 }
