@@ -14,6 +14,7 @@ namespace {
 
 constexpr int32_t kGrowthPerHit = 2;
 constexpr uint32_t kPrizeTicketsPerPrizeFish = 10;
+constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
 
@@ -107,7 +108,7 @@ void GameTable::tick(int64_t nowMs, bool botsFire) {
         if (!seats_[chair] || !seats_[chair]->bot) continue;
         const LiveFish* target = fish_.pick();
         if (!target) return;
-        const float angle = 1.5707964f + static_cast<float>(random_.unit() * 3.1415927);
+        const float angle = botAngle(chair);
         const auto& cannon = rules_.cannons[random_.below(static_cast<uint32_t>(rules_.cannons.size()))];
         fire(chair, cannon.multiple, 0, angle, cannon.bulletKind);
     }
@@ -143,6 +144,13 @@ const CannonEntry* GameTable::cannonFor(int32_t multiple) const {
         if (c.multiple == multiple) return &c;
     }
     return nullptr;
+}
+
+float GameTable::botAngle(uint16_t chair) {
+    // Clockwise from straight up: chairs 0 and 1 sit at the top edge and shoot down
+    // (around pi), chairs 2 and 3 at the bottom and shoot up (around 2 pi); never along the edge.
+    const double centre = chair < 2 ? kPi : 2 * kPi;
+    return static_cast<float>(centre + (random_.unit() - 0.5) * 0.8 * kPi);
 }
 
 int32_t GameTable::nextBulletId() {

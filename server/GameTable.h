@@ -93,6 +93,7 @@ private:
     const CannonEntry* cannonFor(int32_t multiple) const;
     int humanChair() const;
     int32_t nextBulletId();
+    float botAngle(uint16_t chair);
 
     uint16_t id_;
     TableRules rules_;

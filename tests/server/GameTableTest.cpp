@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "server/ByteReader.h"
@@ -205,6 +206,36 @@ TEST_F(GameTableTest, CatchingTheFreezingFishEndsWithALockTimeoutAndLongerLives)
     EXPECT_FALSE(recorder.last(wire::kSubSLockTimeout));
     table->tick(1000 + fishserver::kFreezeMs, false);
     EXPECT_TRUE(recorder.last(wire::kSubSLockTimeout));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameTableTest, BotsShootIntoTheTableFromTheirEdge) {
+    for (uint16_t chair = 1; chair < 4; ++chair) {
+        fishserver::SeatPlayer bot;
+        bot.userId = 900000 + chair;
+        bot.gold = 1000000;
+        bot.bot = true;
+        table->sit(chair, bot);
+    }
+    for (int i = 0; i < 20; ++i) table->tick(0, true);
+    int shots[4] = {};
+    for (const Delivery& d : recorder.sent) {
+        if (d.sub != wire::kSubSUserFire) continue;
+        ByteReader r(d.record);
+        const uint16_t seat = r.u16();
+        r.skip(12);
+        r.u16();
+        const float angle = r.f32();
+        ASSERT_LT(seat, 4);
+        ++shots[seat];
+        // Clockwise from straight up: the upward part of the direction is cos(angle).
+        const bool up = std::cos(angle) > 0.25f, down = std::cos(angle) < -0.25f;
+        EXPECT_TRUE(seat < 2 ? down : up) << "seat " << seat << " angle " << angle;
+    }
+    for (uint16_t seat = 1; seat < 4; ++seat) EXPECT_EQ(shots[seat], 20) << seat;
 }
 
 }  // namespace
