@@ -137,6 +137,12 @@ bool RoomService::refuseLogon(Connection& c, const Account& account) {
 }
 
 void RoomService::onLogon(Connection& c, ByteReader& r) {
+    if (sessions_.count(c.id())) {
+        // A second logon would orphan the first one's seat at its table.
+        ServerLog::debug("%s: repeated room logon on connection %llu ignored", server_.name().c_str(),
+                         static_cast<unsigned long long>(c.id()));
+        return;
+    }
     r.skip(11);
     const uint32_t userId = r.u32();
     const std::string digest = upperCase(r.ucs2(33));
@@ -211,6 +217,7 @@ void RoomService::seat(Connection::Id id) {
     auto it = sessions_.find(id);
     if (!c || it == sessions_.end()) return;
     Session& s = it->second;
+    if (s.table >= 0) return;  // seated meanwhile (a change of table during the wait)
     std::optional<Account> account = accounts_.findById(s.userId);
     const int table = chooseTable(-1);
     if (!account || table < 0) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "ServerHarness.h"
 #include "server/ByteReader.h"
 #include "server/ByteWriter.h"
@@ -191,6 +193,57 @@ TEST(RoomTablesTest, ARoomTaskFinishesDuringPlayAndItsAwardIsTakenOnce) {
     EXPECT_EQ(rows.u32(), 200u);
     EXPECT_EQ(rows.u8(), 1) << "finished";
     EXPECT_EQ(rows.u8(), 1) << "awarded";
+}
+
+}  // namespace
+
+namespace {
+
+size_t humansSeated(fishserver::FishServer& server) {
+    size_t humans = 0;
+    server.runInLoop([&] {
+        auto& room = server.room(0);
+        for (uint16_t t = 0; t < room.room().tables; ++t) humans += room.table(t).humanCount();
+    });
+    return humans;
+}
+
+TEST(RoomTablesTest, AUserHoldsOneSeatWhateverTheOrderOfItsRequests) {
+    auto config = fishtest::testConfig();
+    config.rooms[0].seatPending = true;
+    config.rooms[0].seatDelayMs = 300;
+    auto server = fishtest::startServer(config);
+    ASSERT_TRUE(server);
+    RawClient login;
+    ASSERT_TRUE(login.connect(server->loginPort()));
+    const std::string digest = fishtest::digestOf("one-seat");
+    const auto logon = fishtest::visitorLogon(login, "one-seat", digest);
+    ASSERT_TRUE(logon.ok);
+
+    RawClient room;
+    ASSERT_TRUE(room.connect(server->roomPort(0)));
+    const auto logonRecord = fishtest::roomLogonRecord(logon.userId, digest);
+    room.send(wire::kMainGRLogon, wire::kSubGRLogonMobile, logonRecord);
+    room.send(wire::kMainGRUser, wire::kSubGRUserChairCutover, {});  // before the seat is given
+    auto status = room.waitFor(wire::kMainGRUser, wire::kSubGRUserStatus);
+    ASSERT_TRUE(status);
+    ByteReader r(status->payload);
+    r.u32();
+    const uint16_t table = r.u16();
+    // Each check follows a reply to a later request, so the server has handled what came before.
+    const auto settled = [&] {
+        fishserver::ByteWriter ask;
+        ask.u16(table).u16(0xFFFF);
+        room.send(wire::kMainGRUser, wire::kSubGRUserRequestChairInfo, ask.take());
+        return room.waitFor(wire::kMainGRUser, wire::kSubGRUserEnter).has_value();
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds{500});  // the pending seat comes due
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(humansSeated(*server), 1u);
+
+    room.send(wire::kMainGRLogon, wire::kSubGRLogonMobile, logonRecord);  // again, same connection
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(humansSeated(*server), 1u);
 }
 
 }  // namespace
