@@ -21,4 +21,13 @@ bool isSweepKind(int32_t kind) {
     return kind == 22 || kind == 23 || (kind >= 30 && kind <= 39);
 }
 
+bool sweepTakes(int32_t sweepKind, int32_t kind) {
+    if (!isSweepKind(sweepKind) || isSweepKind(kind) || kind == kPrizeFishKind) return false;
+    return sweepKind < 30 || kind == sweepKind - 30;
+}
+
+bool bombTakes(int32_t kind) {
+    return kind >= 0 && kind < kPrizeFishKind && kind != kFreezeFishKind && !isSweepKind(kind);
+}
+
 }  // namespace fishserver

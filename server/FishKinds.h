@@ -24,5 +24,11 @@ constexpr int64_t kFreezeMs = 8000;
 const std::array<FishKindInfo, 41>& fishKinds();
 // Kinds whose catch sweeps other fish (the client reports which): 22, 23 and 30..39.
 bool isSweepKind(int32_t kind);
+// Whether a sweep fish of `sweepKind` may take a fish of `kind`, as the client gathers
+// them: never a prize fish or another sweep fish; a king (30..39) only its own small kind.
+bool sweepTakes(int32_t sweepKind, int32_t kind);
+// Whether a bomb may take a fish of `kind`: the client's bombs leave out the freezing
+// fish, the sweep fish and the prize fish (21, 22, 23, 30..40).
+bool bombTakes(int32_t kind);
 
 }  // namespace fishserver

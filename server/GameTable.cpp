@@ -273,12 +273,13 @@ void GameTable::onSweepReport(uint16_t chair, ByteReader& r) {
     const LiveFish* sweepFish = fish_.find(sweepId);
     if (r.shortRead() || pending == sweeps_.end() || pending->second.chair != chair || !sweepFish) return;
     int64_t multiples = sweepFish->multiple;
+    const int32_t sweepKind = sweepFish->kind;
     std::vector<int32_t> swept;
     std::set<int32_t> seen{sweepId};
     for (int32_t i = 0; i < count; ++i) {
         const int32_t id = r.i32();
         const LiveFish* fish = fish_.find(id);
-        if (r.shortRead() || !fish || !seen.insert(id).second || isSweepKind(fish->kind)) continue;
+        if (r.shortRead() || !fish || !seen.insert(id).second || !sweepTakes(sweepKind, fish->kind)) continue;
         multiples += fish->multiple;
         swept.push_back(id);
     }
@@ -308,7 +309,7 @@ void GameTable::onBomb(uint16_t chair, bool global, ByteReader& r) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t id = r.i32();
         const LiveFish* fish = fish_.find(id);
-        if (r.shortRead() || !fish || !seen.insert(id).second) continue;
+        if (r.shortRead() || !fish || !seen.insert(id).second || !bombTakes(fish->kind)) continue;
         multiples += fish->multiple;
         caught.push_back(id);
     }

@@ -142,7 +142,9 @@ TEST_F(GameTableTest, BombsAndSkillsChargeTheirPriceOrFail) {
     const int64_t expected =
         int64_t{table->fish().live().at(a).multiple + table->fish().live().at(b).multiple} * 10 - 20000;
     const int64_t before = gold();
-    message(wire::kSubCActivateLocalBomb, idList({a, b, a, 123456}));
+    const int32_t sweeper = kindOf(22) ? kindOf(22) : kindOf(23);  // bombs leave sweep fish alone
+    ASSERT_NE(sweeper, 0);
+    message(wire::kSubCActivateLocalBomb, idList({a, b, a, 123456, sweeper}));
     const Delivery* bomb = recorder.last(wire::kSubSLocalBombResult);
     ASSERT_TRUE(bomb);
     ASSERT_EQ(bomb->record.size(), 18u + 4u * 2u);
@@ -152,6 +154,7 @@ TEST_F(GameTableTest, BombsAndSkillsChargeTheirPriceOrFail) {
     EXPECT_EQ(r.i32(), 10);
     EXPECT_EQ(r.i32(), 2);
     EXPECT_EQ(gold(), before + expected);
+    EXPECT_TRUE(table->fish().live().count(sweeper));
 
     const struct {
         uint16_t request, success;
