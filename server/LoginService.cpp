@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <span>
 
 #include "server/ByteWriter.h"
 #include "server/ServerLog.h"
@@ -14,6 +15,8 @@ namespace {
 
 constexpr size_t kLogonRecordSize = 459;
 constexpr size_t kMaxBlocksBytes = 16313;
+// Prize-claim records that fit one packet after their count (28 bytes each).
+constexpr size_t kMaxPrizeRecords = (kMaxPacketSize - kHeaderSize - 4) / 28;
 
 void writeDateTime(ByteWriter& w, int64_t seconds) {
     const time_t t = static_cast<time_t>(seconds);
@@ -288,9 +291,11 @@ void LoginService::onPrizeRecords(Connection& c, ByteReader& r) {
     const uint32_t userId = r.u32();
     if (!authenticate(c, userId, r.ucs2(33))) return;
     const auto claims = accounts_.prizeClaims(userId);
+    // The newest records only: a count beyond what the packet holds would not match its bytes.
+    const size_t first = claims.size() > kMaxPrizeRecords ? claims.size() - kMaxPrizeRecords : 0;
     ByteWriter w;
-    w.u32(static_cast<uint32_t>(claims.size()));
-    for (const PrizeClaimRow& claim : claims) {
+    w.u32(static_cast<uint32_t>(claims.size() - first));
+    for (const PrizeClaimRow& claim : std::span(claims).subspan(first)) {
         w.u32(claim.propertyId).u32(claim.count).u32(1);
         writeDateTime(w, claim.claimedAt);
     }

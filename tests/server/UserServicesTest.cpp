@@ -111,6 +111,20 @@ TEST_F(UserServicesTest, CheckInPaysOncePerDayAndFinishesItsTask) {
     EXPECT_TRUE(ask(wire::kSubGPTakeUserTaskAward, words({userId, 3, 0}), wire::kSubGPTaskAwardTakeFailed));
 }
 
+TEST_F(UserServicesTest, PrizeRecordsCountOnlyWhatThePacketHolds) {
+    server->runInLoop([&] {
+        for (uint32_t i = 0; i < 700; ++i) server->accounts().addPrizeClaim(userId, {301, i + 1, 1700000000});
+    });
+    auto records = ask(wire::kSubGPGetClaimPrizeRecords, idAndDigest(), wire::kSubGPClaimPrizeRecords);
+    ASSERT_TRUE(records);
+    ByteReader r(records->payload);
+    const uint32_t count = r.u32();
+    EXPECT_GT(count, 500u);
+    EXPECT_EQ(records->payload.size(), 4u + 28u * count);
+    r.skip(28 * (count - 1) + 4);
+    EXPECT_EQ(r.u32(), 700u) << "the newest claim is kept";
+}
+
 TEST_F(UserServicesTest, KickRemovesTheUserFromTheRoom) {
     RawClient room;
     ASSERT_TRUE(room.connect(server->roomPort(0)));
