@@ -37,7 +37,8 @@ struct TableRules {
 // flight, and the game's rules for shots, catches, sweeps, bombs and skills.
 class GameTable {
 public:
-    static constexpr size_t kMaxBulletsPerSeat = 64;
+    // Bullets fly until they net a fish; a client stops firing only above 100 in flight.
+    static constexpr size_t kMaxBulletsPerSeat = 128;
     static constexpr int32_t kMaxHitsPerBullet = 5;
 
     GameTable(uint16_t id, TableRules rules, const TraceLibrary& paths, TableListener& listener,

@@ -242,3 +242,20 @@ TEST_F(GameTableTest, BotsShootIntoTheTableFromTheirEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameTableTest, TheOldestOfAHundredBulletsInFlightStillCatches) {
+    const int32_t fish = kindOf(0) ? kindOf(0) : kindOf(1);
+    ASSERT_NE(fish, 0);
+    const int32_t oldest = fire(10);
+    for (int i = 0; i < 100; ++i) fire(10);
+    catchFish(oldest, fish);
+    const Delivery* caught = recorder.last(wire::kSubSCatchFish);
+    ASSERT_TRUE(caught);
+    ByteReader r(caught->record);
+    r.skip(10);
+    EXPECT_EQ(r.i32(), fish);
+}
+
+}  // namespace
