@@ -136,6 +136,10 @@ void Connection::writePending() {
     if (outOffset_ >= out_.size()) {
         out_.clear();
         outOffset_ = 0;
+    } else if (outOffset_ >= out_.size() / 2) {
+        // A peer that always keeps a little unread would otherwise grow the buffer forever.
+        out_.erase(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(outOffset_));
+        outOffset_ = 0;
     }
     updateInterest();
     maybeFinishClose();

@@ -48,6 +48,8 @@ public:
     void setDumpPackets(bool dump) { dumpPackets_ = dump; }
     uint32_t packetsSent() const { return packetsSent_; }
     uint32_t packetsReceived() const { return packetsReceived_; }
+    // Bytes the output buffer holds, the part already written included.
+    size_t outputHeld() const { return out_.size(); }
 
 private:
     void onEvents(uint32_t events);
