@@ -213,7 +213,8 @@ void GameTable::onCatch(uint16_t chair, ByteReader& r) {
     auto bullet = bullets_.find(bulletId);
     if (bullet == bullets_.end() || (bullet->second.owner != chair && bullet->second.proxy != chair)) return;
     const LiveFish* fish = fish_.find(fishId);
-    if (!fish || bullet->second.hitsLeft <= 0) return;
+    // A sweep fish waiting for its report is already caught: nobody catches it twice.
+    if (!fish || bullet->second.hitsLeft <= 0 || sweeps_.count(fishId)) return;
     --bullet->second.hitsLeft;
     // One decision per bullet: a net over several fish still returns the ratio once.
     if (bullet->second.decided) return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -116,6 +117,12 @@ TEST_F(GameTableTest, ASweepFishIsReportedThenPaysForWhatItSwept) {
     ASSERT_NE(small, 0);
     for (int i = 0; i < 50 && !recorder.last(wire::kSubSCatchSweepFish); ++i) catchFish(fire(10), sweepId);
     ASSERT_TRUE(recorder.last(wire::kSubSCatchSweepFish));
+    const auto notices = [&] {
+        return std::count_if(recorder.sent.begin(), recorder.sent.end(),
+                             [](const Delivery& d) { return d.sub == wire::kSubSCatchSweepFish; });
+    };
+    for (int i = 0; i < 20; ++i) catchFish(fire(10), sweepId);
+    EXPECT_EQ(notices(), 1) << "a sweep waiting for its report is not caught again";
     const int64_t before = gold();
     const int32_t sweepMultiple = table->fish().live().at(sweepId).multiple;
     const int32_t smallMultiple = table->fish().live().at(small).multiple;
