@@ -71,6 +71,8 @@ std::optional<SeatPlayer> GameTable::leave(uint16_t chair) {
     seats_[chair].reset();
     for (int32_t bullet : bulletOrder_[chair]) bullets_.erase(bullet);
     bulletOrder_[chair].clear();
+    // Its sweeps end unreported: the next player on this chair must not report them.
+    std::erase_if(sweeps_, [chair](const auto& sweep) { return sweep.second.chair == chair; });
     if (humanCount() == 0) {
         fish_.clear();
         sweeps_.clear();

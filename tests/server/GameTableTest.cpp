@@ -266,3 +266,26 @@ TEST_F(GameTableTest, TheOldestOfAHundredBulletsInFlightStillCatches) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameTableTest, ASweepEndsWithThePlayerWhoCaughtIt) {
+    const int32_t sweepId = kindOf(22) ? kindOf(22) : kindOf(23);
+    ASSERT_NE(sweepId, 0);
+    for (int i = 0; i < 50 && !recorder.last(wire::kSubSCatchSweepFish); ++i) catchFish(fire(10), sweepId);
+    ASSERT_TRUE(recorder.last(wire::kSubSCatchSweepFish));
+    fishserver::SeatPlayer keeper;  // keeps the fish at the table while chair 0 changes hands
+    keeper.userId = 10002;
+    keeper.gold = 1000;
+    table->sit(1, keeper);
+    fishserver::SeatPlayer next = *table->leave(0);
+    next.userId = 10003;
+    table->sit(0, next);
+    ByteWriter report;
+    report.i32(sweepId).u16(0).i32(0).zeros(300 * 4 + 4);
+    message(wire::kSubCCatchSweepFish, report.take());
+    EXPECT_FALSE(recorder.last(wire::kSubSCatchSweepFishResult));
+    EXPECT_TRUE(table->fish().live().count(sweepId)) << "the fish swims on and can be caught again";
+}
+
+}  // namespace
