@@ -7,8 +7,8 @@ const std::vector<PropertyInfo>& propertyCatalogue() {
         {kPropPrizeTicket, 0, 0, "奖券"},     {kPropLockFish, 1000, 0, "锁定"},
         {kPropAcceleration, 1000, 0, "加速"}, {kPropLockTable, 5000, 0, "锁桌"},
         {kPropLocalBomb, 20000, 0, "电磁炮"}, {kPropGlobalBomb, 100000, 0, "万剑诀"},
-        {kPropAutoFire, 2000, 0, "自动"},     {301, 10000, 100, "话费卡10元"},
-        {302, 50000, 500, "话费卡50元"},
+        {kPropAutoFire, 2000, 0, "自动"},     {kPropRoulette, 3000, 0, "转盘"},
+        {301, 10000, 100, "话费卡10元"},      {302, 50000, 500, "话费卡50元"},
     };
     return kProperties;
 }

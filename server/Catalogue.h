@@ -14,6 +14,7 @@ constexpr uint32_t kPropLockTable = 202;
 constexpr uint32_t kPropLocalBomb = 203;
 constexpr uint32_t kPropGlobalBomb = 204;
 constexpr uint32_t kPropAutoFire = 206;
+constexpr uint32_t kPropRoulette = 207;  // one spin of the prize wheel; the client shows its price
 
 struct PropertyInfo {
     uint32_t id;

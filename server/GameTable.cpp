@@ -334,7 +334,7 @@ void GameTable::onSkill(uint16_t chair, uint16_t sub) {
         {wire::kSubCActivateLockFish, kPropLockFish, wire::kActivateFailLockFish, wire::kSubSLockFishSuccess},
         {wire::kSubCActivateAcc, kPropAcceleration, wire::kActivateFailAcc, wire::kSubSAccSuccess},
         {wire::kSubCActivateAutoFire, kPropAutoFire, wire::kActivateFailAutoFire, wire::kSubSAutoFireSuccess},
-        {wire::kSubCActivateTurntable, kPropLockTable, wire::kActivateFailTurntable,
+        {wire::kSubCActivateTurntable, kPropRoulette, wire::kActivateFailTurntable,
          wire::kSubSTurntableResult},
     };
     const Skill* skill = std::find_if(std::begin(kSkills), std::end(kSkills),
@@ -352,10 +352,14 @@ void GameTable::onSkill(uint16_t chair, uint16_t sub) {
         broadcast(skill->success, activateSuccessRecord(chair, cost));
         return;
     }
-    // The wheel pays gold (type 0) worth up to twice its cost, keeping the long-run ratio below one.
+    // The wheel pays gold worth up to twice its cost, keeping the long-run ratio below one. The
+    // prize type is the wheel's sector: 0, 6 and 8 show gold, 1 and 7 show nothing won.
+    static constexpr uint16_t kGoldSectors[] = {0, 6, 8};
+    static constexpr uint16_t kEmptySectors[] = {1, 7};
     const auto prize = static_cast<uint32_t>(cost * random_.below(200) / 100);
+    const uint16_t sector = prize > 0 ? kGoldSectors[random_.below(3)] : kEmptySectors[random_.below(2)];
     addGold(chair, prize);
-    broadcast(wire::kSubSTurntableResult, turntableRecord(chair, cost, 0, prize));
+    broadcast(wire::kSubSTurntableResult, turntableRecord(chair, cost, sector, prize));
 }
 
 }  // namespace fishserver

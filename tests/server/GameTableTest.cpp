@@ -6,6 +6,7 @@
 
 #include "server/ByteReader.h"
 #include "server/ByteWriter.h"
+#include "server/Catalogue.h"
 #include "server/FishKinds.h"
 #include "server/GameTable.h"
 #include "wire/GameCommands.h"
@@ -180,6 +181,24 @@ TEST_F(GameTableTest, BombsAndSkillsChargeTheirPriceOrFail) {
         ByteReader cost(ok->record);
         cost.u16();
         EXPECT_EQ(gold(), goldBefore - cost.i64());
+    }
+    for (int spin = 0; spin < 10; ++spin) {
+        const int64_t goldBefore = gold();
+        message(wire::kSubCActivateTurntable, none.data());
+        const Delivery* wheel = recorder.last(wire::kSubSTurntableResult);
+        ASSERT_TRUE(wheel);
+        ASSERT_EQ(wheel->record.size(), 20u);
+        ByteReader w(wheel->record);
+        w.u16();
+        const int64_t cost = w.i64();
+        const uint16_t sector = w.u16();
+        const uint32_t prize = w.u32();
+        ASSERT_TRUE(fishserver::findProperty(fishserver::kPropRoulette));
+        EXPECT_EQ(cost, fishserver::findProperty(fishserver::kPropRoulette)->goldPrice)
+            << "the wheel's own price";
+        EXPECT_TRUE(prize > 0 ? (sector == 0 || sector == 6 || sector == 8) : (sector == 1 || sector == 7))
+            << sector << " " << prize;
+        EXPECT_EQ(gold(), goldBefore - cost + prize);
     }
     fishserver::SeatPlayer poor;
     poor.userId = 10002;
