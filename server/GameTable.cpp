@@ -238,6 +238,7 @@ void GameTable::resolveCatch(const Bullet& bullet, const LiveFish& fish) {
     if (fish.kind == kPrizeFishKind) {
         prize = kPrizeTicketsPerPrizeFish;
         seats_[bullet.owner]->prize += prize;
+        if (!seats_[bullet.owner]->bot) listener_.prizeChanged(*seats_[bullet.owner]);
     }
     fish_.remove(fish.id);
     if (fish.kind == kFreezeFishKind && frozenUntilMs_ == 0) {

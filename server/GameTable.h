@@ -23,6 +23,8 @@ public:
     virtual void deliver(uint16_t table, uint16_t chair, uint16_t sub,
                          const std::vector<uint8_t>& record) = 0;
     virtual void goldChanged(const SeatPlayer& player) = 0;
+    // The player's prize tickets changed (they are property 1 of the backpack).
+    virtual void prizeChanged(const SeatPlayer& /*player*/) {}
     virtual void shotCharged(const SeatPlayer& /*player*/) {}
     virtual void fishCaught(const SeatPlayer& /*player*/) {}
 };

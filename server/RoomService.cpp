@@ -168,16 +168,7 @@ void RoomService::onLogon(Connection& c, ByteReader& r) {
     c.send(wire::kMainGRLogon, wire::kSubGRLogonSuccess, rights.take());
     sendRoomConfiguration(c);
     if (room_.seatPending) {
-        SeatPlayer self{account->userId,
-                        account->gameId,
-                        account->nickname,
-                        account->faceId,
-                        account->gender,
-                        account->memberOrder,
-                        account->gold,
-                        account->experience,
-                        0,
-                        false};
+        const SeatPlayer self = playerOf(*account);
         c.send(wire::kMainGRUser, wire::kSubGRUserEnter,
                userEnterRecord(self, kNoTable, kNoChair, kUserFree));
         c.send(wire::kMainGRLogon, wire::kSubGRLogonFinish, {});
@@ -236,14 +227,21 @@ void RoomService::seat(Connection::Id id) {
 void RoomService::sitAt(Session& s, const Account& account, uint16_t table) {
     GameTable& t = *tables_[table];
     const int chair = t.freeChair();
-    t.sit(static_cast<uint16_t>(chair),
-          SeatPlayer{account.userId, account.gameId, account.nickname, account.faceId, account.gender,
-                     account.memberOrder, account.gold, account.experience, 0, false});
+    t.sit(static_cast<uint16_t>(chair), playerOf(account));
     s.table = table;
     s.chair = chair;
     if (Connection* c = connectionOf(s.userId)) sendTableUsers(*c, table);
     fillBots(table);  // announced to every human at the table, the newcomer too
     announceArrival(table, static_cast<uint16_t>(chair));
+}
+
+SeatPlayer RoomService::playerOf(const Account& account) {
+    const auto items = accounts_.backpack(account.userId);
+    const auto tickets = items.find(kPropPrizeTicket);
+    return SeatPlayer{account.userId, account.gameId,     account.nickname,
+                      account.faceId, account.gender,     account.memberOrder,
+                      account.gold,   account.experience, tickets == items.end() ? 0 : tickets->second,
+                      false};
 }
 
 void RoomService::sendTableUsers(Connection& c, uint16_t table) {
@@ -412,9 +410,7 @@ void RoomService::onChangeTable(Connection& c, Session& s) {
     const auto table = static_cast<uint16_t>(target);
     GameTable& t = *tables_[table];
     const int chair = t.freeChair();
-    t.sit(static_cast<uint16_t>(chair),
-          SeatPlayer{account->userId, account->gameId, account->nickname, account->faceId, account->gender,
-                     account->memberOrder, account->gold, account->experience, 0, false});
+    t.sit(static_cast<uint16_t>(chair), playerOf(*account));
     s.table = table;
     s.chair = chair;
     c.send(wire::kMainGRUser, wire::kSubGRUserStatus,
@@ -544,6 +540,10 @@ void RoomService::deliver(uint16_t table, uint16_t chair, uint16_t sub, const st
 
 void RoomService::goldChanged(const SeatPlayer& player) {
     accounts_.setGold(player.userId, player.gold);
+}
+
+void RoomService::prizeChanged(const SeatPlayer& player) {
+    accounts_.setPropertyCount(player.userId, kPropPrizeTicket, player.prize);
 }
 
 void RoomService::shotCharged(const SeatPlayer& player) {

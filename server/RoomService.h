@@ -37,6 +37,7 @@ public:
 
     void deliver(uint16_t table, uint16_t chair, uint16_t sub, const std::vector<uint8_t>& record) override;
     void goldChanged(const SeatPlayer& player) override;
+    void prizeChanged(const SeatPlayer& player) override;
     void shotCharged(const SeatPlayer& player) override;
     void fishCaught(const SeatPlayer& player) override;
 
@@ -57,6 +58,8 @@ private:
     int chooseTable(int except) const;
     void seat(Connection::Id id);
     void sitAt(Session& s, const Account& account, uint16_t table);
+    // The account at a chair, with its prize tickets (property 1) from the backpack.
+    SeatPlayer playerOf(const Account& account);
     void sendTableUsers(Connection& c, uint16_t table);
     void announceArrival(uint16_t table, uint16_t chair);
     void leaveTable(Session& s, uint8_t status);

@@ -29,6 +29,8 @@ public:
         sent.push_back({chair, sub, record});
     }
     void goldChanged(const fishserver::SeatPlayer&) override { ++goldWrites; }
+    void prizeChanged(const fishserver::SeatPlayer& player) override { prizeWritten = player.prize; }
+    uint32_t prizeWritten = 0;
     const Delivery* last(uint16_t sub) const {
         for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
             if (it->sub == sub) return &*it;
@@ -305,6 +307,31 @@ TEST_F(GameTableTest, ASweepEndsWithThePlayerWhoCaughtIt) {
     message(wire::kSubCCatchSweepFish, report.take());
     EXPECT_FALSE(recorder.last(wire::kSubSCatchSweepFishResult));
     EXPECT_TRUE(table->fish().live().count(sweepId)) << "the fish swims on and can be caught again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameTableTest, APrizeFishPaysTicketsThatAreKept) {
+    int64_t now = 0;
+    for (int i = 0; i < 3000 && !kindOf(fishserver::kPrizeFishKind); ++i) {
+        now += 1000000;  // every earlier fish has swum away
+        recorder.sent.clear();
+        table->spawnFish(now);
+    }
+    const int32_t prizeFish = kindOf(fishserver::kPrizeFishKind);
+    ASSERT_NE(prizeFish, 0);
+    for (int i = 0; i < 200 && table->fish().live().count(prizeFish); ++i) catchFish(fire(10), prizeFish);
+    ASSERT_FALSE(table->fish().live().count(prizeFish));
+    const Delivery* caught = recorder.last(wire::kSubSCatchFish);
+    ASSERT_TRUE(caught);
+    ByteReader r(caught->record);
+    r.skip(21);
+    const uint32_t won = r.u32();
+    EXPECT_GT(won, 0u);
+    EXPECT_EQ(table->seats()[0]->prize, won);
+    EXPECT_EQ(recorder.prizeWritten, won) << "the new ticket count goes to the backpack";
 }
 
 }  // namespace

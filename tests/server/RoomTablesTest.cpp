@@ -247,3 +247,41 @@ TEST(RoomTablesTest, AUserHoldsOneSeatWhateverTheOrderOfItsRequests) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RoomTablesTest, TheSeatShowsThePrizeTicketsTheUserOwns) {
+    auto server = fishtest::startServer(fishtest::testConfig());
+    ASSERT_TRUE(server);
+    RawClient login;
+    ASSERT_TRUE(login.connect(server->loginPort()));
+    const auto logon = fishtest::visitorLogon(login, "ticket-owner", fishtest::digestOf("ticket-owner"));
+    ASSERT_TRUE(logon.ok);
+    server->runInLoop([&] { server->accounts().setPropertyCount(logon.userId, 1, 1234); });
+    RawClient room;
+    const auto entry = fishtest::enterRoom(*server, room, 0, "ticket-owner");
+    ASSERT_TRUE(entry.ok);
+    ASSERT_TRUE(fishtest::startGame(room));
+    int scenes = 0;
+    for (const auto& r : room.seen) {
+        if (r.main != wire::kMainGFFrame || r.sub != wire::kSubGFGameScene) continue;
+        ++scenes;
+        ByteReader scene(r.payload);
+        scene.skip(52 + 4 * entry.chair);
+        EXPECT_EQ(scene.i32(), 1234) << "the scene's prize of the own seat";
+    }
+    EXPECT_EQ(scenes, 1);
+    std::optional<RawClient::Reply> info;
+    for (int i = 0; i < 4; ++i) {
+        info = room.waitFor(wire::kMainGFGame, wire::kSubSUserGameInfo);
+        ASSERT_TRUE(info);
+        ByteReader r(info->payload);
+        r.u16();
+        if (r.u32() == entry.userId) break;
+    }
+    ByteReader r(info->payload);
+    r.skip(6);
+    EXPECT_EQ(r.i32(), 1234) << "the prize the client stores as its tickets";
+}
+
+}  // namespace
