@@ -544,6 +544,16 @@ void RoomService::goldChanged(const SeatPlayer& player) {
 
 void RoomService::prizeChanged(const SeatPlayer& player) {
     accounts_.setPropertyCount(player.userId, kPropPrizeTicket, player.prize);
+    // A catch does not touch the seat's prize label: a property update shows the new count.
+    const Session* s = sessionOf(player.userId);
+    if (!s || s->table < 0) return;
+    ByteWriter w;
+    w.u32(player.userId).u16(1).u32(kPropPrizeTicket).u32(player.prize);
+    for (const auto& seat : tables_[s->table]->seats()) {
+        if (!seat || seat->bot) continue;
+        if (Connection* c = connectionOf(seat->userId))
+            c->send(wire::kMainGRUser, wire::kSubGRUserPropertyUpdate, w.data());
+    }
 }
 
 void RoomService::shotCharged(const SeatPlayer& player) {

@@ -282,6 +282,22 @@ TEST(RoomTablesTest, TheSeatShowsThePrizeTicketsTheUserOwns) {
     ByteReader r(info->payload);
     r.skip(6);
     EXPECT_EQ(r.i32(), 1234) << "the prize the client stores as its tickets";
+
+    fishserver::SeatPlayer winner;  // as the table reports a prize fish caught by this user
+    winner.userId = entry.userId;
+    winner.prize = 1244;
+    server->runInLoop([&] { server->room(0).prizeChanged(winner); });
+    auto update = room.waitFor(wire::kMainGRUser, wire::kSubGRUserPropertyUpdate);
+    ASSERT_TRUE(update);
+    ASSERT_EQ(update->payload.size(), 14u);
+    ByteReader u(update->payload);
+    EXPECT_EQ(u.u32(), entry.userId);
+    EXPECT_EQ(u.u16(), 1);
+    EXPECT_EQ(u.u32(), 1u);
+    EXPECT_EQ(u.u32(), 1244u) << "the seat's prize label follows the catch";
+    uint32_t stored = 0;
+    server->runInLoop([&] { stored = server->accounts().backpack(entry.userId)[1]; });
+    EXPECT_EQ(stored, 1244u);
 }
 
 }  // namespace
