@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+
 namespace eng {
 
 void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
@@ -52,6 +55,8 @@ bool KeypadDispatcher::dispatchKeypad(KeypadKey key) {
     ++dispatching_;
     for (const auto& e : entries) {
         if (e->removed) continue;
+        // A delegate that closes itself on the back key lives until its handler returns.
+        const RefPtr<Ref> hold(dynamic_cast<Ref*>(e->delegate));
         delivered = true;
         if (key == KeyBack) {
             e->delegate->keyBackClicked();

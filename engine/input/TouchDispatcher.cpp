@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 
 namespace eng {
 namespace {
@@ -11,6 +12,12 @@ bool servedBefore(const std::shared_ptr<TouchHandler>& a, const std::shared_ptr<
     if (a->targeted != b->targeted) return a->targeted;
     if (a->priority != b->priority) return a->priority < b->priority;
     return a->sequence < b->sequence;
+}
+
+// A delegate that leaves the scene from its own handler (a dialog closing on a
+// tap) may drop its last owner there; it lives until the call returns.
+RefPtr<Ref> holdDuringCall(TouchDelegate* delegate) {
+    return RefPtr<Ref>(dynamic_cast<Ref*>(delegate));
 }
 
 }  // namespace
@@ -154,6 +161,7 @@ void TouchDispatcher::dispatchTargeted(Phase phase, TouchList& touches) {
         for (const HandlerPtr& h : handlers) {
             if (!h->targeted) break;
             if (h->removed) continue;
+            const RefPtr<Ref> hold = holdDuringCall(h->delegate);
             bool claimed = false;
             if (phase == Phase::Began) {
                 claimed = h->delegate->ccTouchBegan(touch);
@@ -185,6 +193,7 @@ void TouchDispatcher::dispatchStandard(Phase phase, const TouchList& touches) {
     const std::vector<HandlerPtr> handlers = handlers_;
     for (const HandlerPtr& h : handlers) {
         if (h->targeted || h->removed) continue;
+        const RefPtr<Ref> hold = holdDuringCall(h->delegate);
         switch (phase) {
             case Phase::Began:
                 h->delegate->ccTouchesBegan(touches);

@@ -31,7 +31,8 @@ struct TouchHandler {
 // (smaller first; equal priorities in registration order), then standard ones.
 // A swallowing claimer hides its touch from everyone after it. Registrations made
 // or changed during a dispatch take effect after it; a delegate removed during a
-// dispatch is not called again. Delegates are not retained: each removes itself
+// dispatch is not called again. Delegates are not retained (only held for the length
+// of each call, so one may remove itself from its handler): each removes itself
 // before it goes away. Owned by the Director.
 class TouchDispatcher {
 public:

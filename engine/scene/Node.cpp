@@ -339,7 +339,12 @@ size_t Node::getNumberOfRunningActions() const {
 
 void Node::scheduleUpdateWithPriority(int priority) {
     scheduler()->scheduleUpdate(
-        this, priority, [this](float dt) { update(dt); }, !running_);
+        this, priority,
+        [this](float dt) {
+            RefPtr<Node> hold(this);
+            update(dt);
+        },
+        !running_);
 }
 
 void Node::unscheduleUpdate() {
@@ -348,7 +353,13 @@ void Node::unscheduleUpdate() {
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval,
                     unsigned repeat, float delay) {
-    scheduler()->schedule(this, key, std::move(callback), interval, repeat, delay, !running_);
+    if (!callback) return;
+    // A callback that removes its node (its last owner) runs to its end on a live node.
+    auto held = [this, callback = std::move(callback)](float dt) {
+        RefPtr<Node> hold(this);
+        callback(dt);
+    };
+    scheduler()->schedule(this, key, std::move(held), interval, repeat, delay, !running_);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
