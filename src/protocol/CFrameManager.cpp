@@ -67,6 +67,9 @@ void CFrameManager::start() {
         this, kUpdateKey, [this](float dt) { frameUpdate(dt); }, kFrameInterval);
     eng::NotificationCenter::getInstance().addObserver(
         this, [this](eng::Ref*) { forgetDetachedLock(); }, "ccNd_CSpriteLockRemove");
+    eng::NotificationCenter::getInstance().addObserver(
+        this, [this](eng::Ref* alert) { putShownAlert(dynamic_cast<eng::Node*>(alert)); },
+        "ccNd_SpriteAlertShow");
 }
 
 CFrameManager::~CFrameManager() {
@@ -226,6 +229,18 @@ void CFrameManager::showAlert(const AlertRequest& request) {
         return;
     }
     rootLayer_->addChild(alert, kAlertZOrder, request.tag);
+}
+
+// An alert that showed itself: over the current screen like those asked of the
+// manager, under the tag it already has. One already placed stays where it is.
+void CFrameManager::putShownAlert(eng::Node* alert) {
+    if (!alert || alert->getParent()) return;
+    removeLock();
+    if (!rootLayer_) {
+        eng::Log::error("shown alert dropped: no root layer");
+        return;
+    }
+    rootLayer_->addChild(alert, kAlertZOrder, alert->getTag());
 }
 
 const std::vector<CFrameManager::AlertRequest>& CFrameManager::getAlertRequests() const {

@@ -119,6 +119,7 @@ private:
     void showLock(const char* text, eng::Node* parent);
     void forgetDetachedLock();
     void showAlert(const AlertRequest& request);
+    void putShownAlert(eng::Node* alert);
     eng::Node* rootChild(int tag) const;
 
     std::unique_ptr<CFramePresenter> presenter_;

@@ -12,6 +12,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/LayerColor.h"
+#include "protocol/CFrameManager.h"
 #include "ui/CSpriteButton.h"
 #include "ui/CSpriteImage.h"
 #include "ui/CSpriteLabel.h"
@@ -313,6 +314,7 @@ void CSpriteAlert::setShowAction() {
 void CSpriteAlert::show(uint8_t kind, bool animate) {
     if (animate) setShowAction();
     kindValue_ = kind;
+    GetFrameManager();  // the one that puts it on screen
     eng::NotificationCenter::getInstance().postNotification("ccNd_SpriteAlertShow", this);
 }
 

@@ -55,6 +55,19 @@ TEST_F(FrameManagerTest, TheHubsAlertsAreRealAlertsOnTheRootLayer) {
     EXPECT_EQ(alertTagged(5)->getButtonCount(), 1u);
 }
 
+TEST_F(FrameManagerTest, AnAlertThatShowsItselfIsPutOverTheScreenInPlaceOfTheLock) {
+    manager->setLockScreenString("请稍候", 1);
+    eng::RefPtr<CSpriteAlert> alert(CSpriteAlert::spriteAlert("image.png", "文字", nullptr, nullptr, 1));
+    alert->setTag(42);
+    alert->show(6, true);
+    EXPECT_EQ(lock(), nullptr);
+    ASSERT_EQ(alertTagged(42), alert.get());
+    EXPECT_EQ(alert->getZOrder(), CFrameManager::kAlertZOrder);
+    EXPECT_EQ(alert->getKindValue(), 6);
+    alert->show(6, false);  // already on screen: stays as it is
+    EXPECT_EQ(root->getChildrenCount(), 1u);
+}
+
 TEST_F(FrameManagerTest, TheSeatWaitingTextIsAGreenDottedLabelCentredAQuarterUp) {
     manager->addRootWaitingLabel("等待系统分配位置", 40, 5);
     CSpriteLabel* label = nullptr;
