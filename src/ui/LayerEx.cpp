@@ -83,3 +83,13 @@ void LayerEx::ccTouchEnded(eng::Touch* touch) {
     ccNotifyRemoveWithSelector();
     removeFromParent();
 }
+
+LayerNew* LayerNew::layerNew() {
+    auto* layer = new LayerNew();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}

@@ -45,3 +45,11 @@ private:
     void* removeTarget_ = nullptr;
     SpriteHandler removeHandler_;
 };
+
+// A plain named layer: the engine's layer with a layout name, nothing more.
+class LayerNew : public eng::Layer, public CSpriteInterface {
+public:
+    static LayerNew* layerNew();
+
+    LayerNew() = default;
+};

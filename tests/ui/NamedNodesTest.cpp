@@ -57,4 +57,12 @@ TEST_F(NamedNodesTest, LayerExShadeAndInvisibleLayersTakeNoTouch) {
     EXPECT_EQ(scene()->getChildrenCount(), 0u);
 }
 
+TEST_F(NamedNodesTest, APlainNamedLayerIsALayerThatKeepsItsName) {
+    LayerNew* layer = LayerNew::layerNew();
+    ASSERT_NE(layer, nullptr);
+    layer->setJsonName("panel");
+    EXPECT_EQ(layer->getJsonName(), "panel");
+    EXPECT_EQ(layer->getContentSize(), eng::Size(1024, 640));
+}
+
 }  // namespace
