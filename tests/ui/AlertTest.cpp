@@ -5,6 +5,8 @@
 
 #include "UiTest.h"
 #include "engine/draw/FontMetrics.h"
+#include "engine/draw/Sprite.h"
+#include "engine/draw/TextureCache.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/NotificationCenter.h"
 #include "support/FrameLoop.h"
@@ -94,6 +96,62 @@ TEST_F(AlertTest, ButtonsOfEachTypeSitInTheirColumns) {
             }
             alert->removeFromParent();
         }
+    }
+}
+
+TEST_F(AlertTest, PictureButtonsCarryTheirPicturesAndTheFirstTwoTheirMarks) {
+    CSpriteAlert::m_eButtonType = 1;
+    struct Case {
+        int type;
+        std::vector<const char*> normal;
+        std::vector<const char*> pressed;  // "" for none
+        std::vector<const char*> marks;    // "" for none
+    };
+    auto texture = [](const char* path) { return eng::TextureCache::getInstance().addImage(path); };
+    for (const Case& c : {
+             Case{SpriteAlert_Ok, {"NewSetPersonInf/VIP_Bt_normal.png"}, {""}, {"common/sure.png"}},
+             Case{SpriteAlert_OkCancel,
+                  {"NewSetPersonInf/VIP_Bt_normal.png", "common/cancelBt_N.png"},
+                  {"NewSetPersonInf/VIP_Bt_light.png", "common/cancelBt_S.png"},
+                  {"common/sure.png", "common/cancel.png"}},
+             Case{SpriteAlert_ExitRetry,
+                  {"DiaLog/exit.png", "DiaLog/again.png"},
+                  {"DiaLog/exit-1.png", "DiaLog/again-1.png"},
+                  {"common/sure.png", "common/cancel.png"}},
+             Case{SpriteAlert_LoginChoice,
+                  {"DiaLog/account.png", "common/cancelItem.png", "DiaLog/visitorLogin.png"},
+                  {"DiaLog/account-1.png", "common/cancelItem-1.png", "DiaLog/visitorLogin-1.png"},
+                  {"", "", ""}},
+         }) {
+        CSpriteAlert* alert = open(c.type);
+        ASSERT_EQ(alert->getButtonCount(), c.normal.size()) << c.type;
+        for (size_t i = 0; i < c.normal.size(); ++i) {
+            CSpriteButton* button = alert->getSpriteAlertButtonWithIndex(i);
+            ASSERT_NE(button->getNormalPicture(), nullptr);
+            EXPECT_EQ(button->getNormalPicture()->getTexture(), texture(c.normal[i])) << c.type << " " << i;
+            if (*c.pressed[i] == 0) {
+                EXPECT_EQ(button->getPressedPicture(), nullptr);
+            } else {
+                ASSERT_NE(button->getPressedPicture(), nullptr);
+                EXPECT_EQ(button->getPressedPicture()->getTexture(), texture(c.pressed[i]));
+            }
+            eng::Sprite* mark = nullptr;
+            for (eng::Node* child : button->getChildren()) {
+                auto* sprite = dynamic_cast<eng::Sprite*>(child);
+                if (sprite && sprite != button->getNormalPicture() && sprite != button->getPressedPicture() &&
+                    sprite->getTexture() != texture(c.normal[i]))
+                    mark = sprite;
+            }
+            if (*c.marks[i] == 0) {
+                EXPECT_EQ(mark, nullptr) << c.type << " " << i;
+                continue;
+            }
+            ASSERT_NE(mark, nullptr) << c.type << " " << i;
+            EXPECT_EQ(mark->getTexture(), texture(c.marks[i]));
+            const eng::Size& size = button->getContentSize();
+            EXPECT_EQ(mark->getPosition(), eng::Vec2(size.width / 2, size.height / 2 + 4));
+        }
+        alert->removeFromParent();
     }
 }
 
