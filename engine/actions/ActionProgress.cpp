@@ -29,7 +29,10 @@ ProgressTo* ProgressTo::create(float duration, float toPercentage) {
 
 void ProgressTo::startWithTarget(Node* target) {
     ProgressFromTo::startWithTarget(target);
-    if (progress_) from_ = progress_->getPercentage();
+    if (!progress_) return;
+    from_ = progress_->getPercentage();
+    // A full timer starts again from empty, so a repeated fill runs every round.
+    if (from_ == 100) from_ = 0;
 }
 
 }  // namespace eng

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DrawTestSupport.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionProgress.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -31,6 +33,27 @@ TEST_F(ProgressTimerTest, PercentageFollowsAProgressAction) {
     bar->runAction(eng::ProgressFromTo::create(0.5f, 100, 0));
     eng::Director::getInstance()->step(0.25f);
     EXPECT_NEAR(bar->getPercentage(), 50, 1e-3);
+}
+
+TEST_F(ProgressTimerTest, ProgressToFromFullStartsFromEmptySoRepeatsRefill) {
+    eng::Scene* scene = eng::Scene::create();
+    eng::Director::getInstance()->runWithScene(scene);
+    ProgressTimer* bar = ProgressTimer::create(eng::Sprite::create("panel.png"));
+    scene->addChild(bar);
+    bar->runAction(eng::Repeat::create(eng::ProgressTo::create(1.0f, 100), 3));
+    // Each round fills the bar from empty again.
+    for (int round = 0; round < 3; ++round) {
+        eng::Director::getInstance()->step(0.25f);
+        EXPECT_NEAR(bar->getPercentage(), 25, 1e-3) << round;
+        eng::Director::getInstance()->step(0.5f);
+        EXPECT_NEAR(bar->getPercentage(), 75, 1e-3) << round;
+        eng::Director::getInstance()->step(0.25f);
+    }
+    EXPECT_NEAR(bar->getPercentage(), 100, 1e-3);
+    bar->setPercentage(99);
+    bar->runAction(eng::ProgressTo::create(1.0f, 0));
+    eng::Director::getInstance()->step(0.5f);
+    EXPECT_NEAR(bar->getPercentage(), 49.5f, 1e-3);
 }
 
 TEST_F(ProgressTimerTest, BarAndRadialShapes) {
