@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/director/Director.h"
+#include "engine/input/TouchDispatcher.h"
 
 namespace eng {
 namespace {
@@ -24,9 +25,14 @@ float TransitionScene::getProgress() const {
     return static_cast<float>(std::min(1.0, elapsed_ / duration_));
 }
 
+// Both scenes run while the transition plays: the new one has entered (its
+// screens set up and listening), the old one is on its way out. Touches wait
+// for the end, so a second tap on the old screen cannot act twice.
 void TransitionScene::onEnter() {
     Scene::onEnter();
+    Director::getInstance()->getTouchDispatcher()->setDispatchEvents(false);
     if (outScene_) outScene_->dispatchExitTransitionDidStart();
+    inScene_->dispatchEnter();
     elapsed_ = 0;
     finished_ = false;
     schedule([this](float dt) { tick(dt); }, kTickKey);
@@ -53,10 +59,18 @@ void TransitionScene::onExit() {
         out->dispatchExit();
         out->cleanup();
     }
+    // Cut short by another scene: the new scene is dropped too. Finished, it stays
+    // running and the director completes its entry.
+    if (!finished_ && inScene_->isRunning()) {
+        inScene_->dispatchExit();
+        inScene_->cleanup();
+    }
+    Director::getInstance()->getTouchDispatcher()->setDispatchEvents(true);
 }
 
 void TransitionScene::visit() {
     if (outScene_) outScene_->visit();
+    if (inScene_->isRunning()) inScene_->visit();
     Scene::visit();
 }
 

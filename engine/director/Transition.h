@@ -7,9 +7,10 @@
 namespace eng {
 
 // A scene that leads from the running scene to a new one over a duration. Hand
-// it to Director::replaceScene. While it plays the old scene keeps running (it
-// got onExitTransitionDidStart); when it ends, the old scene exits and the new
-// one enters (onEnter, then onEnterTransitionDidFinish).
+// it to Director::replaceScene. When it starts, the old scene gets
+// onExitTransitionDidStart and the new one onEnter; both run while it plays and
+// touches are not dispatched. When it ends, the old scene exits and the new one
+// gets onEnterTransitionDidFinish.
 class TransitionScene : public Scene {
 public:
     Scene* getInScene() const { return inScene_.get(); }

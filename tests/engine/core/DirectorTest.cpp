@@ -6,6 +6,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineTest.h"
 #include "support/FrameLoop.h"
@@ -60,30 +61,54 @@ TEST_F(DirectorTest, ReplaceSceneSwitchesDuringTheNextStep) {
     EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "a.didFinish", "a.exit", "b.enter", "b.didFinish"}));
 }
 
-TEST_F(DirectorTest, FadeKeepsTheOldSceneRunningUntilItEnds) {
+TEST_F(DirectorTest, FadeRunsBothScenesWithoutTouchesUntilItEnds) {
     Director* director = Director::getInstance();
     eng::RefPtr<RecordingScene> oldScene = RecordingScene::create("old", log);  // checked after it leaves
     director->runWithScene(oldScene.get());
     int oldTicks = 0;
     oldScene->schedule([&](float) { ++oldTicks; }, "tick");
     auto* newScene = RecordingScene::create("new", log);
+    int newTicks = 0;
+    newScene->schedule([&](float) { ++newTicks; }, "tick");
     log.clear();
 
     director->replaceScene(eng::TransitionFade::create(2.0f, newScene, eng::Color3B::WHITE));
-    fishtest::stepFrames(1);  // the transition takes over
-    EXPECT_EQ(log, (std::vector<std::string>{"old.didStart"}));
+    fishtest::stepFrames(1);  // the transition takes over; the new scene enters at once
+    EXPECT_EQ(log, (std::vector<std::string>{"old.didStart", "new.enter"}));
     EXPECT_TRUE(oldScene->isRunning());
-    EXPECT_FALSE(newScene->isRunning());
+    EXPECT_TRUE(newScene->isRunning());
+    EXPECT_FALSE(director->getTouchDispatcher()->isDispatchEvents());
 
     fishtest::stepFrames(119);
     EXPECT_TRUE(oldScene->isRunning());
     EXPECT_EQ(oldTicks, 120);
+    EXPECT_EQ(newTicks, 119);
     fishtest::stepFrames(1);  // 2 s after the start
     EXPECT_EQ(director->getRunningScene(), newScene);
     EXPECT_FALSE(oldScene->isRunning());
-    EXPECT_EQ(log, (std::vector<std::string>{"old.didStart", "old.exit", "new.enter", "new.didFinish"}));
+    EXPECT_TRUE(director->getTouchDispatcher()->isDispatchEvents());
+    EXPECT_EQ(log, (std::vector<std::string>{"old.didStart", "new.enter", "old.exit", "new.didFinish"}));
     fishtest::stepFrames(1);
     EXPECT_EQ(oldTicks, 121);  // cleaned up with its exit
+    EXPECT_EQ(newTicks, 121);
+}
+
+TEST_F(DirectorTest, FadeCutShortByAnotherSceneDropsItsNewScene) {
+    Director* director = Director::getInstance();
+    director->runWithScene(RecordingScene::create("old", log));
+    eng::RefPtr<RecordingScene> dropped = RecordingScene::create("new", log);
+    int droppedTicks = 0;
+    dropped->schedule([&](float) { ++droppedTicks; }, "tick");
+    director->replaceScene(eng::TransitionFade::create(2.0f, dropped.get()));
+    fishtest::stepFrames(10);
+    log.clear();
+
+    director->replaceScene(RecordingScene::create("third", log));
+    fishtest::stepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"old.exit", "new.exit", "third.enter", "third.didFinish"}));
+    EXPECT_FALSE(dropped->isRunning());
+    EXPECT_FALSE(dropped->isScheduled("tick"));
+    EXPECT_TRUE(director->getTouchDispatcher()->isDispatchEvents());
 }
 
 TEST_F(DirectorTest, StoppedDirectorRunsNoFrameAndEndStopsIt) {
