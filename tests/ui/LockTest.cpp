@@ -89,6 +89,20 @@ TEST_F(LockTest, ClaimsEveryTouchAndPostsItsRemoval) {
     touches().touchBegan(2, {60, 40});
     touches().touchEnded(2, {60, 40});
     EXPECT_EQ(pressed, 1);
+
+    // A lock given the priority 1000 takes no touches at all, not even those
+    // that only a later delegate would get.
+    int late = 0;
+    CSpriteButton* after = CSpriteButton::spriteButtonWithStatus1("btn_normal.png", 1001);
+    after->setPosition(200, 40);
+    after->setTouchEndedTarget(this, [&late](eng::Node*) { ++late; });
+    scene()->addChild(after);
+    CSpriteLock* open = CSpriteLock::spriteLock("y", 1024, 640);
+    open->setTouchPriority(1000);
+    scene()->addChild(open, 1000);
+    touches().touchBegan(3, {200, 40});
+    touches().touchEnded(3, {200, 40});
+    EXPECT_EQ(late, 1);
 }
 
 TEST_F(LockTest, AColouredLockHasNoBackgroundAndALogoIsAddedOnce) {
