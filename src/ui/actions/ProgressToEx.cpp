@@ -19,7 +19,10 @@ void ProgressToEx::startWithTarget(eng::Node* target) {
         eng::Log::error("shading progress action without a shading progress timer");
         return;
     }
+    // Taken as the engine's progress-to takes it: a full timer starts again from
+    // empty, so a repeated fill runs every round.
     from_ = driven_->getPercentage();
+    if (from_ == 100) from_ = 0;
 }
 
 void ProgressToEx::update(float t) {

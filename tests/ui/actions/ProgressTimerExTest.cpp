@@ -63,6 +63,12 @@ TEST_F(ProgressTimerExTest, ProgressActionMovesPercentageAndColourTogether) {
     fishtest::stepFrames(60, 0.01f);
     EXPECT_NEAR(timer->getPercentage(), 70, 1e-3);
     EXPECT_EQ(timer->getSprite()->getColor(), (Color3B{255, 0, 0}));
+
+    // A full timer fills again from empty, as the engine's progress action does.
+    timer->setPercentage(100);
+    timer->runAction(ProgressToEx::create(1, 50, timer));
+    fishtest::stepFrames(50, 0.01f);
+    EXPECT_NEAR(timer->getPercentage(), 25, 1e-3);
 }
 
 }  // namespace
