@@ -19,7 +19,7 @@ bool Control::init() {
 }
 
 void Control::addTargetWithActionForControlEvents(void* target, Handler handler, unsigned events) {
-    if (handler && events) handlers_.push_back({target, std::move(handler), events});
+    if (handler && events) handlers_.push_back({target, std::move(handler), events, ++nextId_});
 }
 
 void Control::removeTargetWithActionForControlEvents(void* target, unsigned events) {
@@ -31,15 +31,21 @@ void Control::removeTargetWithActionForControlEvents(void* target, unsigned even
 
 void Control::sendActionsForControlEvents(unsigned events) {
     // A copy: a handler may add or remove handlers, or release the control's owner.
+    // One removed by an earlier handler (its target going away) is not called.
     RefPtr<Control> keep(this);
     std::vector<Entry> snapshot = handlers_;
     for (const Entry& entry : snapshot) {
         const unsigned matched = entry.events & events;
         if (!matched) continue;
         for (unsigned bit = 1; bit <= CONTROL_EVENT_VALUE_CHANGED; bit <<= 1) {
-            if (matched & bit) entry.handler(this, bit);
+            if ((matched & bit) && isRegistered(entry.id, bit)) entry.handler(this, bit);
         }
     }
+}
+
+bool Control::isRegistered(unsigned long id, unsigned event) const {
+    return std::any_of(handlers_.begin(), handlers_.end(),
+                       [&](const Entry& e) { return e.id == id && (e.events & event); });
 }
 
 void Control::setEnabled(bool enabled) {

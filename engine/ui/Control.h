@@ -59,8 +59,12 @@ private:
         void* target;
         Handler handler;
         unsigned events;
+        unsigned long id;
     };
+    bool isRegistered(unsigned long id, unsigned event) const;
+
     std::vector<Entry> handlers_;
+    unsigned long nextId_ = 0;
     bool enabled_ = true;
     bool selected_ = false;
     bool highlighted_ = false;

@@ -69,4 +69,26 @@ TEST_F(ControlSliderTest, ASliderWithoutPicturesKeepsItsNumbersAndClaimsNoTouch)
     EXPECT_FALSE(slider->ccTouchBegan(nullptr));
 }
 
+TEST_F(ControlSliderTest, HandlerRemovedByAnEarlierHandlerIsNotCalled) {
+    ControlSlider* slider = ControlSlider::create("panel.png", "panel.png", "small.png");
+    ASSERT_NE(slider, nullptr);
+    int first = 0, second = 0, third = 0;
+    int closing = 0, closed = 0, other = 0;  // targets
+    slider->addTargetWithActionForControlEvents(
+        &closing,
+        [&](eng::Ref*, unsigned) {
+            ++first;
+            slider->removeTargetWithActionForControlEvents(&closed, eng::CONTROL_EVENT_VALUE_CHANGED);
+        },
+        eng::CONTROL_EVENT_VALUE_CHANGED);
+    slider->addTargetWithActionForControlEvents(
+        &closed, [&](eng::Ref*, unsigned) { ++second; }, eng::CONTROL_EVENT_VALUE_CHANGED);
+    slider->addTargetWithActionForControlEvents(
+        &other, [&](eng::Ref*, unsigned) { ++third; }, eng::CONTROL_EVENT_VALUE_CHANGED);
+    slider->sendActionsForControlEvents(eng::CONTROL_EVENT_VALUE_CHANGED);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(third, 1);
+}
+
 }  // namespace
