@@ -227,4 +227,13 @@ void ScrollView::ccTouchCancelled(Touch* touch) {
     relocateContainer(true);
 }
 
+// Off screen its touch never ends here (the dispatcher drops the registration),
+// so a view shown again must not wait for it.
+void ScrollView::onExit() {
+    touchId_ = -1;
+    dragging_ = false;
+    touchMoved_ = false;
+    Layer::onExit();
+}
+
 }  // namespace eng

@@ -74,6 +74,7 @@ public:
     void ccTouchMoved(Touch* touch) override;
     void ccTouchEnded(Touch* touch) override;
     void ccTouchCancelled(Touch* touch) override;
+    void onExit() override;
 
 protected:
     ScrollView() = default;

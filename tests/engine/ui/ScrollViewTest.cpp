@@ -111,4 +111,17 @@ TEST_F(ScrollViewTest, AButtonInsideANonSwallowingViewStillGetsItsTouch) {
     touches()->removeDelegate(button);
 }
 
+TEST_F(ScrollViewTest, ViewRemovedDuringATouchScrollsAgainWhenShownAgain) {
+    ScrollView* view = list();
+    view->setContentOffset(Vec2(0, -600));
+    eng::RefPtr<ScrollView> keep(view);
+    touches()->touchBegan(1, Vec2(200, 200));
+    view->removeFromParentAndCleanup(false);  // say, its page closed mid-touch
+    touches()->touchEnded(1, Vec2(200, 200));
+    EXPECT_FALSE(view->isDragging());
+    scene->addChild(view);
+    drag(Vec2(200, 200), Vec2(200, 300), 10);
+    EXPECT_NEAR(view->getContentOffset().y, -500, 1e-3);
+}
+
 }  // namespace
