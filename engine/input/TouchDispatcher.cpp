@@ -158,6 +158,11 @@ void TouchDispatcher::dispatchTargeted(Phase phase, TouchList& touches) {
     const TouchList offered = touches;
     for (Touch* touch : offered) {
         const int id = touch->getID();
+        // A new touch under an old id: a claim left from one whose end was never
+        // dispatched (dispatch was off) does not carry over to it.
+        if (phase == Phase::Began) {
+            for (const HandlerPtr& h : handlers) std::erase(h->claimedTouches, id);
+        }
         for (const HandlerPtr& h : handlers) {
             if (!h->targeted) break;
             if (h->removed) continue;

@@ -162,6 +162,35 @@ TEST_F(TouchTest, DelegateRemovedOrDestroyedDuringItsOwnDispatch) {
     EXPECT_EQ(dispatcher().findHandler(&quitter), nullptr);
 }
 
+// Claims when told to; says which touches it is handed.
+struct Chooser : TargetedTouchDelegate {
+    explicit Chooser(Log& l) : log(l) {}
+    bool ccTouchBegan(Touch*) override {
+        log.push_back("C.began");
+        return claims;
+    }
+    void ccTouchMoved(Touch*) override { log.push_back("C.moved"); }
+    void ccTouchEnded(Touch*) override { log.push_back("C.ended"); }
+    Log& log;
+    bool claims = true;
+};
+
+TEST_F(TouchTest, ATouchThatEndedWhileDispatchWasOffLeavesNoClaimBehind) {
+    Chooser chooser(log);
+    dispatcher().addTargetedDelegate(&chooser, 0, true);
+    dispatcher().touchBegan(1, {});
+    dispatcher().setDispatchEvents(false);  // a scene change under way
+    dispatcher().touchEnded(1, {});
+    dispatcher().setDispatchEvents(true);
+    chooser.claims = false;
+    log.clear();
+    auto phases = tap();  // the same touch id again, not claimed this time
+    EXPECT_EQ(phases[0], (Log{"C.began"}));
+    EXPECT_TRUE(phases[1].empty());
+    EXPECT_TRUE(phases[2].empty());
+    dispatcher().removeDelegate(&chooser);
+}
+
 TEST_F(TouchTest, DelegateAddedDuringADispatchJoinsAfterIt) {
     Recorder adder("A", log, false), late("L", log, true);
     adder.onBegan = [&] {
