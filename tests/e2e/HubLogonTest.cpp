@@ -1,14 +1,12 @@
 // The client's protocol hub against the emulated servers over loopback.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <thread>
 
+#include "ServerTest.h"
 #include "app/ProjectDefine.h"
-#include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CGameData.h"
@@ -16,7 +14,6 @@
 #include "protocol/FrameListeners.h"
 #include "protocol/Ucs2Text.h"
 #include "server/FishServer.h"
-#include "support/EngineTest.h"
 #include "wire/GameCommands.h"
 
 namespace {
@@ -46,35 +43,15 @@ public:
     }
 };
 
-class HubEndToEndTest : public fishtest::EngineTest {
+class HubEndToEndTest : public e2etest::ServerTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        eng::FileUtils::getInstance().setResourceRoot(FISH_TEST_DATA "/server/client/");
-        fishserver::ServerLog::setLevel(fishserver::LogLevel::Warning);
+        ServerTest::SetUp();
         config = fishserver::defaultConfig();
         config.heartbeatMs = 500;
         config.fishIntervalMs = 100;
         config.returnRatio = 10.0;
-        server = std::make_unique<fishserver::FishServer>(config);
-        ASSERT_TRUE(server->start());
-        GetProject()->logonAddress = "127.0.0.1";
-        GetProject()->logonPort = server->loginPort();
-    }
-    void TearDown() override {
-        GetFrameData()->setRegistLogonInterface(nullptr);
-        GetFrameData()->setGameDelegate(nullptr);
-        server.reset();
-        EngineTest::TearDown();
-    }
-    bool stepUntil(const std::function<bool()>& cond, int timeoutMs = 5000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!cond()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            eng::Director::getInstance()->step(1.0f / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        startServer(config);
     }
     bool logon(const std::string& uin, const std::string& digest) {
         GetFrameData()->setRegistLogonInterface(&listener);
@@ -84,7 +61,6 @@ protected:
     }
 
     fishserver::ServerConfig config;
-    std::unique_ptr<fishserver::FishServer> server;
     LogonListener listener;
 };
 

@@ -2,11 +2,10 @@
 // the root layer and confirming it tells the screens the room entry failed.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
+#include "ServerTest.h"
 #include "app/ProjectDefine.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
@@ -20,7 +19,6 @@
 #include "protocol/FrameListeners.h"
 #include "protocol/Ucs2Text.h"
 #include "server/FishServer.h"
-#include "support/EngineTest.h"
 #include "ui/CSpriteAlert.h"
 #include "ui/CSpriteButton.h"
 #include "ui/CSpriteLabel.h"
@@ -35,39 +33,19 @@ public:
     void onSocketSubGPRoomListFin(const void*, uint16_t) override { listed = true; }
 };
 
-class RoomLogonAlertTest : public fishtest::EngineTest {
+class RoomLogonAlertTest : public e2etest::ServerTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        ServerTest::SetUp();
         InstallFramePresenter();
-        eng::FileUtils::getInstance().setResourceRoot(FISH_TEST_DATA "/server/client/");
         eng::FileUtils::getInstance().addSearchPath(FISH_TEST_DATA "/ui/");  // the alert's pictures
-        fishserver::ServerLog::setLevel(fishserver::LogLevel::Warning);
-        server = std::make_unique<fishserver::FishServer>(fishserver::defaultConfig());
-        ASSERT_TRUE(server->start());
-        GetProject()->logonAddress = "127.0.0.1";
-        GetProject()->logonPort = server->loginPort();
+        startServer();
         GetFrameManager()->setRootScene(eng::Scene::create());
         root = eng::Layer::create();
         GetFrameManager()->setRootLayer(root);
     }
-    void TearDown() override {
-        GetFrameData()->setRegistLogonInterface(nullptr);
-        server.reset();
-        EngineTest::TearDown();
-    }
-    bool stepUntil(const std::function<bool()>& cond, int timeoutMs = 5000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!cond()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            eng::Director::getInstance()->step(1.0f / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
     CSpriteAlert* shownAlert() const { return dynamic_cast<CSpriteAlert*>(root->getChildByTag(1001)); }
 
-    std::unique_ptr<fishserver::FishServer> server;
     ListListener listener;
     eng::Layer* root = nullptr;
 };

@@ -1,8 +1,6 @@
 #include "ProtocolFixture.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -10,6 +8,7 @@
 #include "protocol/CFrameData.h"
 #include "protocol/CNotify.h"
 #include "protocol/CSpriteUser.h"
+#include "support/FrameLoop.h"
 
 namespace prototest {
 
@@ -109,13 +108,7 @@ std::vector<std::string> ProtocolTest::postedNames() const {
 }
 
 bool ProtocolTest::waitFor(const std::function<bool()>& cond, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        eng::Director::getInstance()->step(1.0f / 60);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return fishtest::stepUntilWithin(cond, timeoutMs);
 }
 
 bool ProtocolTest::connectTo(LoopbackPeer& peer) {
