@@ -2,20 +2,11 @@
 """Writes the small pictures the draw tests read. Run from anywhere; output lands beside this file."""
 import os
 import struct
-import zlib
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def png(width, height, pixel):
-    """RGBA PNG whose pixel (x, y) is pixel(x, y) -> (r, g, b, a); y = 0 is the top row."""
-    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+sys.path.insert(0, os.path.dirname(HERE))
+from pngfile import png  # noqa: E402
 
 
 def white_jpeg_8x8():
