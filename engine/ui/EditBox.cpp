@@ -1,5 +1,6 @@
 #include "engine/ui/EditBox.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/draw/Utf8.h"
 
 namespace eng {
@@ -115,6 +116,7 @@ void EditBox::hostTextChanged(const std::string& text) {
 
 void EditBox::hostReturn() {
     if (!editing_) return;
+    RefPtr<EditBox> keep(this);  // a form may close, and drop this box, on return
     if (delegate_) delegate_->editBoxReturn(this);
     closeKeyboard();
 }

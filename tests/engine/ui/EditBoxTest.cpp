@@ -74,4 +74,25 @@ TEST_F(EditBoxTest, FontCallsBeforeInitialisationAreIgnoredAndASecondInitKeepsOn
     EXPECT_EQ(box->getChildrenCount(), children);
 }
 
+// A form that closes when the keyboard's return key is pressed: its edit box goes
+// with it, from inside the delegate call.
+struct ClosingForm : Recorder {
+    void editBoxReturn(EditBox* box) override {
+        Recorder::editBoxReturn(box);
+        box->removeFromParent();
+    }
+};
+
+TEST_F(EditBoxTest, BoxRemovedByItsDelegateOnReturnFinishesTheCallSafely) {
+    ClosingForm form;
+    EditBox* box = EditBox::create(eng::Size(200, 40), eng::Scale9Sprite::create("panel.png"));
+    box->setDelegate(&form);
+    scene->addChild(box);
+    frames(1);  // the scene is its only owner now
+    box->openKeyboard();
+    box->hostReturn();
+    EXPECT_EQ(form.events, (std::vector<std::string>{"began", "return", "ended"}));
+    EXPECT_TRUE(scene->getChildren().empty());
+}
+
 }  // namespace
