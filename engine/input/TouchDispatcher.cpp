@@ -11,7 +11,9 @@ namespace {
 bool servedBefore(const std::shared_ptr<TouchHandler>& a, const std::shared_ptr<TouchHandler>& b) {
     if (a->targeted != b->targeted) return a->targeted;
     if (a->priority != b->priority) return a->priority < b->priority;
-    return a->sequence < b->sequence;
+    // Among equals the latest registration first: a screen opened on top (whose
+    // buttons register as it enters) is served before the one beneath it.
+    return a->sequence > b->sequence;
 }
 
 // A delegate that leaves the scene from its own handler (a dialog closing on a

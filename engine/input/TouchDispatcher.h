@@ -18,7 +18,7 @@ struct TouchHandler {
     int priority = 0;
     bool targeted = true;
     bool swallowsTouches = false;
-    unsigned long sequence = 0;  // registration order among equal priorities
+    unsigned long sequence = 0;  // registration order; among equal priorities the latest is served first
     std::vector<int> claimedTouches;
     bool removed = false;
 
@@ -28,7 +28,7 @@ struct TouchHandler {
 };
 
 // Hands touches to delegates. Targeted delegates are served first, by priority
-// (smaller first; equal priorities in registration order), then standard ones.
+// (smaller first; among equal priorities the latest registration first), then standard ones.
 // A swallowing claimer hides its touch from everyone after it. Registrations made
 // or changed during a dispatch take effect after it; a delegate removed during a
 // dispatch is not called again. Delegates are not retained (only held for the length

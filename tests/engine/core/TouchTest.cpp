@@ -129,16 +129,21 @@ TEST_F(TouchTest, PriorityAndSwallowingLadder) {
     }
 }
 
-TEST_F(TouchTest, EqualPrioritiesAreServedInRegistrationOrder) {
-    Recorder first("1", log, false), second("2", log, false);
-    dispatcher().addTargetedDelegate(&first, -128, true);
-    dispatcher().addTargetedDelegate(&second, -128, true);
+TEST_F(TouchTest, AmongEqualPrioritiesTheLatestRegistrationIsServedFirst) {
+    Recorder below("below", log, false), above("above", log, false);
+    dispatcher().addTargetedDelegate(&below, -128, true);
+    dispatcher().addTargetedDelegate(&above, -128, true);  // a screen opened on top
     dispatcher().touchBegan(1, {});
-    EXPECT_EQ(log, (Log{"1.began", "2.began"}));
-    dispatcher().setPriority(-129, &second);
+    EXPECT_EQ(log, (Log{"above.began", "below.began"}));
+    dispatcher().setPriority(-127, &above);
     log.clear();
     dispatcher().touchBegan(2, {});
-    EXPECT_EQ(log, (Log{"2.began", "1.began"}));
+    EXPECT_EQ(log, (Log{"below.began", "above.began"}));
+    dispatcher().addTargetedDelegate(&above, -127, true);  // registering again counts as latest
+    dispatcher().setPriority(-127, &below);
+    log.clear();
+    dispatcher().touchBegan(3, {});
+    EXPECT_EQ(log, (Log{"above.began", "below.began"}));
 }
 
 TEST_F(TouchTest, DelegateRemovedOrDestroyedDuringItsOwnDispatch) {
