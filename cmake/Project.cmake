@@ -40,8 +40,9 @@ function(fish_library name)
 endfunction()
 
 # fish_test(NAME DIR [THREADS] DEPS...) makes one GoogleTest program from every
-# .cpp in DIR and registers its cases with CTest. THREADS marks a program whose
-# cases run real threads: only those are built and run by the ThreadSanitizer build.
+# .cpp in DIR and registers its cases with CTest, labelled with the program's
+# name. THREADS marks a program whose cases run real threads: only those are
+# built (and so run) by the ThreadSanitizer build.
 function(fish_test name dir)
   cmake_parse_arguments(ARG "THREADS" "" "" ${ARGN})
   if(FISH_SANITIZE STREQUAL "thread" AND NOT ARG_THREADS)
@@ -54,13 +55,9 @@ function(fish_test name dir)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${FISH_WARNINGS})
   target_link_libraries(${name} PRIVATE fish_test_support ${ARG_UNPARSED_ARGUMENTS})
-  set(labels ${name})
-  if(ARG_THREADS)
-    list(APPEND labels threads)
-  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    PROPERTIES LABELS "${labels}"
+    PROPERTIES LABELS ${name}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
