@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace eng {
 namespace {
@@ -22,6 +23,26 @@ T* autoreleased(T* action) {
 
 float clamp01(double t) {
     return static_cast<float>(std::clamp(t, 0.0, 1.0));
+}
+
+// What `make` (a clone or a reverse) gives for each action from first to last;
+// nothing when one of them cannot be made.
+template <typename It, typename Make>
+std::optional<std::vector<FiniteTimeAction*>> makeEach(It first, It last, Make make) {
+    std::vector<FiniteTimeAction*> made;
+    for (; first != last; ++first) {
+        FiniteTimeAction* one = make(**first);
+        if (!one) return std::nullopt;
+        made.push_back(one);
+    }
+    return made;
+}
+
+FiniteTimeAction* cloneOf(const FiniteTimeAction& action) {
+    return action.clone();
+}
+FiniteTimeAction* reverseOf(const FiniteTimeAction& action) {
+    return action.reverse();
 }
 
 }  // namespace
@@ -120,23 +141,13 @@ void Sequence::update(float t) {
 }
 
 Sequence* Sequence::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    for (const auto& action : actions_) {
-        FiniteTimeAction* copy = action->clone();
-        if (!copy) return nullptr;
-        copies.push_back(copy);
-    }
-    return create(copies);
+    auto copies = makeEach(actions_.begin(), actions_.end(), cloneOf);
+    return copies ? create(*copies) : nullptr;
 }
 
 Sequence* Sequence::reverse() const {
-    std::vector<FiniteTimeAction*> reversed;
-    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
-        FiniteTimeAction* back = (*it)->reverse();
-        if (!back) return nullptr;
-        reversed.push_back(back);
-    }
-    return create(reversed);
+    auto reversed = makeEach(actions_.rbegin(), actions_.rend(), reverseOf);
+    return reversed ? create(*reversed) : nullptr;
 }
 
 // ---- Spawn
@@ -189,23 +200,13 @@ void Spawn::update(float t) {
 }
 
 Spawn* Spawn::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    for (const auto& action : actions_) {
-        FiniteTimeAction* copy = action->clone();
-        if (!copy) return nullptr;
-        copies.push_back(copy);
-    }
-    return create(copies);
+    auto copies = makeEach(actions_.begin(), actions_.end(), cloneOf);
+    return copies ? create(*copies) : nullptr;
 }
 
 Spawn* Spawn::reverse() const {
-    std::vector<FiniteTimeAction*> reversed;
-    for (const auto& action : actions_) {
-        FiniteTimeAction* back = action->reverse();
-        if (!back) return nullptr;
-        reversed.push_back(back);
-    }
-    return create(reversed);
+    auto reversed = makeEach(actions_.begin(), actions_.end(), reverseOf);
+    return reversed ? create(*reversed) : nullptr;
 }
 
 // ---- Repeat
