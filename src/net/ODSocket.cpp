@@ -77,6 +77,10 @@ int ODSocket::Send(const void* bytes, size_t length, int flags) {
     return static_cast<int>(sent);
 }
 
+int ODSocket::SendSome(const void* bytes, size_t length) {
+    return static_cast<int>(::send(fd_, bytes, length, MSG_NOSIGNAL));
+}
+
 int ODSocket::Recv(void* buffer, size_t length, int flags) {
     return static_cast<int>(::recv(fd_, buffer, length, flags));
 }

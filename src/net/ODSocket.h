@@ -25,6 +25,9 @@ public:
     bool Connect(const std::string& host, unsigned short port);
     // Writes all bytes; -1 when a write returns 0 or fails, else the bytes written.
     int Send(const void* bytes, size_t length, int flags = 0);
+    // One write: the bytes the system took (possibly fewer than length, after the
+    // send time-out), or -1 with the error in GetError().
+    int SendSome(const void* bytes, size_t length);
     int Recv(void* buffer, size_t length, int flags = 0);
     // Shuts both directions down and closes; the descriptor becomes -1.
     int Close();

@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <sys/socket.h>
 
@@ -19,6 +20,7 @@
 #include "net/ODSocket.h"
 #include "net/PacketCutter.h"
 #include "net/PacketScrambler.h"
+#include "net/SendQueue.h"
 #include "net/XData.h"
 
 namespace {
@@ -40,8 +42,9 @@ struct CTCPSocket::Shared {
     std::atomic<int32_t> recvType{kDataTypeLogon};
     std::atomic<bool> clearBuffer{false};  // asks the receive thread to empty its buffer
 
-    // The descriptor. While the receive thread runs, only it closes the descriptor
-    // (others shut it down), so the number it reads from never changes under it.
+    // The descriptor. While the receive thread runs, only it closes the descriptor,
+    // after its writer has finished, so the number both read from never changes
+    // under them; the others only ask for the close through the send queue.
     std::mutex fdMutex;
     ODSocket socket;
     bool receiving = false;
@@ -50,19 +53,27 @@ struct CTCPSocket::Shared {
     mutable std::mutex queueMutex;
     std::deque<std::unique_ptr<CXData>> queue;
 
+    // Written by the main thread, written out by the receive thread's writer.
+    net::SendQueue sendQueue;
+
+    // Shared with its owner, so whoever goes first, the receive thread never reads a freed source.
     std::mutex backgroundMutex;
-    net::BackgroundSource* background = nullptr;
+    std::shared_ptr<const net::BackgroundSource> background;
 
     net::PacketCutter cutter;     // receive thread only
     CTCPSocket* owner = nullptr;  // main thread only
 
-    bool inBackground() {
+    std::shared_ptr<const net::BackgroundSource> backgroundSource() {
         std::lock_guard lock(backgroundMutex);
-        return background != nullptr && background->getInBgFlg();
+        return background;
+    }
+    bool inBackground() {
+        const auto source = backgroundSource();
+        return source && source->getInBgFlg();
     }
     bool backgroundTooLong() {
-        std::lock_guard lock(backgroundMutex);
-        return background != nullptr && background->ReachBgTimeMax();
+        const auto source = backgroundSource();
+        return source && source->ReachBgTimeMax();
     }
     // The same seconds as ZvSystemSecond: the engine's injectable clock.
     bool idleTooLong() const { return eng::Clock::nowSeconds() - lastActivity.load() > kIdleSeconds; }
@@ -81,6 +92,14 @@ struct CTCPSocket::Shared {
     void queuePacket(const uint8_t* packet, size_t size);
     void receiveLoop();
     void closeFromReceiver();
+    void writeLoop();
+    bool writeOut(const std::vector<uint8_t>& bytes);
+    // Ends the connection from the main thread: what is queued is still written
+    // out (unless the peer stops taking it), then the writer shuts the socket down.
+    void requestClose() {
+        connected = false;
+        sendQueue.close();
+    }
 };
 
 void CTCPSocket::Shared::queuePacket(const uint8_t* packet, size_t size) {
@@ -123,11 +142,50 @@ void CTCPSocket::Shared::closeFromReceiver() {
     cutter.clear();
 }
 
+// Owns the descriptor's life while it runs: it starts the writer, and closes the
+// descriptor only once the writer has finished with it.
 void CTCPSocket::Shared::receiveLoop() {
     eng::Log::write(eng::LogLevel::Error, kLogTag, "socket->retain()");
     cutter.clear();
+    std::thread writer([this] { writeLoop(); });
     while (connected && recvStep()) std::this_thread::sleep_for(std::chrono::microseconds(16));
+    sendQueue.close();
+    writer.join();
     closeFromReceiver();
+}
+
+void CTCPSocket::Shared::writeLoop() {
+    std::vector<uint8_t> bytes;
+    while (sendQueue.take(bytes)) {
+        const bool written = writeOut(bytes);
+        bytes.clear();
+        if (!written) break;
+    }
+    sendQueue.close();
+    socket.Shutdown();  // wakes the receive thread, whose turn it is to close
+}
+
+// Writes every byte, in order, across partial writes and send time-outs. A time-out
+// means the peer is not reading: while the queue is open its limit decides how long
+// that may go on; a closing connection gives up. A write error loses the link.
+bool CTCPSocket::Shared::writeOut(const std::vector<uint8_t>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const int n = socket.SendSome(bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            sendQueue.written(static_cast<size_t>(n));
+            continue;
+        }
+        const int error = ODSocket::GetError();
+        if (n < 0 && error == EINTR) continue;
+        const bool timedOut = n < 0 && (error == EAGAIN || error == EWOULDBLOCK);
+        if (sendQueue.isClosed()) return false;
+        if (timedOut) continue;
+        connected = false;
+        return false;
+    }
+    return true;
 }
 
 // Never touches the engine except through the scheduler's thread-safe main-thread tasks.
@@ -167,7 +225,7 @@ CTCPSocket::CTCPSocket() : shared_(std::make_shared<Shared>()) {
 }
 
 void CTCPSocket::initValue() {
-    delegate_.reset();
+    delegate_ = nullptr;
     shared_->recvType = kDataTypeLogon;
     shared_->connected = false;
     shared_->recvEnded = false;
@@ -177,16 +235,15 @@ void CTCPSocket::initValue() {
 
 CTCPSocket::~CTCPSocket() {
     shared_->owner = nullptr;
-    shared_->connected = false;
-    setBackgroundSource(nullptr);
     if (eng::Director::hasInstance())
         eng::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     {
         std::lock_guard lock(shared_->fdMutex);
         shared_->abandoned = true;
         if (shared_->receiving) {
-            shared_->socket.Shutdown();
+            shared_->requestClose();
         } else {
+            shared_->connected = false;
             shared_->socket.Close();
         }
     }
@@ -195,12 +252,12 @@ CTCPSocket::~CTCPSocket() {
 
 void CTCPSocket::setSocketTarget(TCPSocketDelegate* delegate) {
     if (delegate != nullptr) shared_->clearBuffer = true;
-    delegate_.reset(delegate);
+    delegate_ = delegate;
 }
 
-void CTCPSocket::setBackgroundSource(net::BackgroundSource* source) {
+void CTCPSocket::setBackgroundSource(std::shared_ptr<const net::BackgroundSource> source) {
     std::lock_guard lock(shared_->backgroundMutex);
-    shared_->background = source;
+    shared_->background = std::move(source);
 }
 
 bool CTCPSocket::socketConnect(const std::string& host, uint16_t port) {
@@ -223,7 +280,7 @@ void CTCPSocket::onConnectFinished(bool connected) {
 void CTCPSocket::socketNotify(float) {
     if (!delegate_) return;
     eng::RefPtr<CTCPSocket> self(this);  // the delegate may drop the connection
-    eng::RefPtr<TCPSocketDelegate> delegate = delegate_;
+    eng::RefPtr<TCPSocketDelegate> delegate(delegate_);
     delegate->SocketDelegateWithConnectNotfiy(getConnect());
 }
 
@@ -238,7 +295,7 @@ bool CTCPSocket::socketSend(uint8_t* bytes, size_t length, bool scrambled) {
     // them still waits for the drain, later packets queue behind it. Only the main
     // thread adds or takes waiting packets, so the check cannot go stale.
     if (getConnect() && !hasWaitingOutbound()) {
-        writeNow(bytes, length);
+        sendNow(bytes, length);
         return true;
     }
     auto item = std::make_unique<CXData>(bytes, static_cast<uint16_t>(length), kDataTypeSendWait);
@@ -247,9 +304,18 @@ bool CTCPSocket::socketSend(uint8_t* bytes, size_t length, bool scrambled) {
     return true;
 }
 
-void CTCPSocket::writeNow(const uint8_t* bytes, size_t length) {
-    std::lock_guard lock(shared_->fdMutex);
-    if (shared_->socket != -1) shared_->socket.Send(bytes, length);  // errors end it on the receive side
+// Hands the packet to the writer; never waits for the socket. A peer that has let
+// the send queue fill has stopped reading: the link is lost, and what it has not
+// yet been told is dropped with what it sent.
+void CTCPSocket::sendNow(const uint8_t* bytes, size_t length) {
+    if (shared_->sendQueue.push(bytes, length)) return;
+    eng::Log::write(eng::LogLevel::Error, kLogTag, "socketSend: the peer stopped reading; link lost");
+    shared_->recvEnded = true;
+    shared_->requestClose();
+}
+
+size_t CTCPSocket::unsentBytes() const {
+    return shared_->sendQueue.unwritten();
 }
 
 bool CTCPSocket::hasWaitingOutbound() const {
@@ -263,7 +329,7 @@ void CTCPSocket::socketClose() {
     if (shared_->socket == -1) return;
     shared_->connected = false;
     if (shared_->receiving) {
-        shared_->socket.Shutdown();  // the receive thread wakes up and closes it
+        shared_->requestClose();  // the writer finishes, then the receive thread closes it
     } else {
         shared_->socket.Close();
     }
@@ -324,7 +390,7 @@ void CTCPSocket::socketUpdate(float) {
             socketFrameOver(0);
             if (!closeReported_ && delegate_) {
                 closeReported_ = true;
-                eng::RefPtr<TCPSocketDelegate> delegate = delegate_;
+                eng::RefPtr<TCPSocketDelegate> delegate(delegate_);
                 delegate->SocketDelegateWithCloseNotify();
             }
             return;
@@ -355,9 +421,9 @@ bool CTCPSocket::deliverOne(bool dropOutbound) {
         shared_->queue.pop_front();
     }
     if (item->getType() == kDataTypeSendWait) {
-        writeNow(item->getData(), item->getLength());
+        sendNow(item->getData(), item->getLength());
     } else {
-        eng::RefPtr<TCPSocketDelegate> delegate = delegate_;
+        eng::RefPtr<TCPSocketDelegate> delegate(delegate_);
         delegate->SocketDelegateWithRecvData(item.get());
     }
     return true;

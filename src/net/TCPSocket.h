@@ -18,11 +18,13 @@ namespace net {
 class BackgroundSource;
 }
 
-// One TCP connection to one server, with its own connect and receive threads.
+// One TCP connection to one server, with its own connect, receive and writer threads.
 // Received packets are cut, unscrambled and checked on the receive thread and
 // queued; a per-frame drain on the main thread hands one queued item per frame to
 // the delegate. Packets written before the connection is up wait in the same
-// queue. The threads never touch engine objects: they share only the connection's
+// queue. Packets sent while connected go to a bounded send queue that the writer
+// thread writes out in order and in full, so the main thread never waits on the
+// socket. The threads never touch engine objects: they share only the connection's
 // inner state, and the connect report and the start of the drain reach the main
 // thread through the scheduler's main-thread tasks. Releasing the last reference
 // ends the connection: its threads finish on their own and nothing more is reported.
@@ -35,21 +37,25 @@ public:
     static CTCPSocket* create();
     ~CTCPSocket() override;
 
-    // With a delegate: empties the receive buffer and retains it; null releases it.
+    // With a delegate: empties the receive buffer and reports to it from now on.
+    // Borrowed, not retained: the delegate is the connection's owner (retaining
+    // it back would keep both alive for ever), so it clears the target before it
+    // lets the connection go or is destroyed. Each call retains it for its length.
     void setSocketTarget(TCPSocketDelegate* delegate);
-    TCPSocketDelegate* getSocketTarget() const { return delegate_.get(); }
-    // Who tells the receive thread about the background state; none means foreground.
-    // After setBackgroundSource returns, the previous source is no longer called.
-    void setBackgroundSource(net::BackgroundSource* source);
+    TCPSocketDelegate* getSocketTarget() const { return delegate_; }
+    // Who tells the receive thread about the background state; none means
+    // foreground. Shared, so the source outlives the threads that still read it.
+    void setBackgroundSource(std::shared_ptr<const net::BackgroundSource> source);
 
     // Starts the connect thread and returns true at once; the result is reported
     // through SocketDelegateWithConnectNotfiy. An empty or unresolvable host fails
     // like a refused connect.
     bool socketConnect(const std::string& host, uint16_t port);
     // bytes hold a whole packet with its header (8 to 16384 bytes). Scrambles it in
-    // place unless already scrambled; writes it at once when connected, else queues
-    // a copy that goes out from the drain once connected. False (and a log line)
-    // only for a length outside that range.
+    // place unless already scrambled; hands it to the writer when connected, else
+    // queues a copy that goes out from the drain once connected. A send queue filled
+    // by a peer that stopped reading ends the connection as lost. False (and a log
+    // line) only for a length outside that range.
     bool socketSend(uint8_t* bytes, size_t length, bool scrambled = false);
     // Shuts the socket down and empties the receive buffer; the descriptor is
     // closed here, or by the receive thread when it is still running.
@@ -72,6 +78,8 @@ public:
     uint16_t getPort() const { return port_; }
     // Items waiting in the queue (received and outbound).
     size_t queuedCount() const;
+    // Bytes handed to the writer and not yet taken by the socket.
+    size_t unsentBytes() const;
 
     static void mappedBuffer(uint8_t* bytes, size_t size);
     static bool unMappedBuffer(uint8_t* bytes, size_t size);
@@ -90,11 +98,11 @@ private:
     void initValue();
     void onConnectFinished(bool connected);
     bool deliverOne(bool dropOutbound);
-    void writeNow(const uint8_t* bytes, size_t length);
+    void sendNow(const uint8_t* bytes, size_t length);
     bool hasWaitingOutbound() const;
 
     std::shared_ptr<Shared> shared_;
-    eng::RefPtr<TCPSocketDelegate> delegate_;
+    TCPSocketDelegate* delegate_ = nullptr;  // borrowed: see setSocketTarget
     eng::Scheduler* scheduler_ = nullptr;
     std::string host_;
     uint16_t port_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -54,15 +55,7 @@ CFrameData* CFrameData::shareData() {
 
 void CFrameData::destroyInstance() {
     if (!gHub) return;
-    CFrameData* hub = gHub;
-    gHub = nullptr;
-    // The connection retains the hub as its delegate: end it first, or neither goes.
-    if (hub->socket_) {
-        hub->socket_->socketCloseThread();
-        hub->socket_->setSocketTarget(nullptr);
-        hub->socket_.reset();
-    }
-    hub->release();
+    std::exchange(gHub, nullptr)->release();
 }
 
 CFrameData* GetFrameData() {
@@ -74,16 +67,22 @@ CFrameData::CFrameData() {
         this, [this](eng::Ref* notify) { sendData(notify); }, "ccNd_FrameSocket_SendData");
 }
 
+// The connection only borrows the hub: tell it before letting it go.
 CFrameData::~CFrameData() {
     eng::NotificationCenter::getInstance().removeAllObservers(this);
+    if (socket_) {
+        socket_->socketCloseThread();
+        socket_->setSocketTarget(nullptr);
+    }
 }
 
 // ---- Connection -------------------------------------------------------------
 
 void CFrameData::doConnect(const std::string& host, uint16_t port) {
+    if (socket_) socket_->setSocketTarget(nullptr);  // let go of, it no longer reports here
     socket_ = CTCPSocket::create();
     socket_->setSocketTarget(this);
-    socket_->setBackgroundSource(CGameData::getInstance());
+    socket_->setBackgroundSource(CGameData::getInstance()->getBackgroundSource());
     socket_->socketConnect(host, port);
     closedByClient_ = false;
 }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/ResetRegistry.h"
 #include "protocol/CFrameManager.h"
@@ -12,14 +11,8 @@ namespace {
 
 CGameData* gInstance = nullptr;
 
-constexpr int32_t kSecondsPerDay = 86400;
-constexpr int32_t kBackgroundLimit = 600;
 constexpr int32_t kLogonTypeAccount = 1;
 constexpr uint32_t kOperateNickName = 7;
-
-int32_t nowSeconds() {
-    return static_cast<int32_t>(eng::Clock::nowSeconds());
-}
 
 const tagGameServer* serverAt(const CSpriteData& data) {
     if (data.getDataSize() < sizeof(tagGameServer)) return nullptr;
@@ -51,30 +44,6 @@ CGameData* CGameData::getInstance() {
 void CGameData::destroyInstance() {
     delete gInstance;
     gInstance = nullptr;
-}
-
-void CGameData::setInBgFlg(bool inBackground) {
-    std::lock_guard lock(bgMutex_);
-    inBackground_ = inBackground;
-    bgStamp_ = nowSeconds();
-}
-
-bool CGameData::getInBgFlg() const {
-    std::lock_guard lock(bgMutex_);
-    return inBackground_;
-}
-
-bool CGameData::ReachBgTimeMax() const {
-    std::lock_guard lock(bgMutex_);
-    if (!inBackground_) return false;
-    int64_t elapsed = (int64_t(nowSeconds()) - bgStamp_) % kSecondsPerDay;
-    if (elapsed < 0) elapsed += kSecondsPerDay;
-    return elapsed >= kBackgroundLimit;
-}
-
-int32_t CGameData::getBgTimeStamp() const {
-    std::lock_guard lock(bgMutex_);
-    return bgStamp_;
 }
 
 void CGameData::setPasswordMd5(const Digest& digest) {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "net/BackgroundSource.h"
+#include "protocol/BackgroundState.h"
 #include "protocol/CPropertyManager.h"
 #include "protocol/CTaskManager.h"
 #include "protocol/LogonRecords.h"
@@ -15,8 +15,9 @@
 
 // What the client knows about the logged-on user and the current room, for the
 // life of the process. Main thread only, except the background flag and stamp:
-// the connection's receive thread reads them, so they sit behind their own mutex.
-class CGameData : public net::BackgroundSource {
+// the connection's receive thread reads them, so they live in a state of their
+// own, behind its own mutex, that the connection shares.
+class CGameData {
 public:
     using Digest = Ucs2<33>;
     using Name = Ucs2<32>;
@@ -25,11 +26,13 @@ public:
     static void destroyInstance();
 
     // ---- Background (thread-safe) -------------------------------------------
-    void setInBgFlg(bool inBackground);  // also stamps the time
-    bool getInBgFlg() const override;
+    void setInBgFlg(bool inBackground) { background_->set(inBackground); }  // also stamps the time
+    bool getInBgFlg() const { return background_->getInBgFlg(); }
     // In the background for 600 seconds or more (clock differences folded by day).
-    bool ReachBgTimeMax() const override;
-    int32_t getBgTimeStamp() const;
+    bool ReachBgTimeMax() const { return background_->ReachBgTimeMax(); }
+    int32_t getBgTimeStamp() const { return background_->stamp(); }
+    // What a connection's receive thread reads; it keeps it for as long as it runs.
+    std::shared_ptr<const net::BackgroundSource> getBackgroundSource() const { return background_; }
 
     // ---- Logon bookkeeping ---------------------------------------------------
     uint32_t getPendingOperation() const { return pendingOperation_; }
@@ -167,9 +170,7 @@ public:
 private:
     CGameData() = default;
 
-    mutable std::mutex bgMutex_;
-    bool inBackground_ = false;
-    int32_t bgStamp_ = 0;
+    std::shared_ptr<BackgroundState> background_ = std::make_shared<BackgroundState>();
 
     uint32_t pendingOperation_ = 0;
     int32_t logonType_ = 1;

@@ -81,13 +81,14 @@ void RawPeer::send(const std::vector<uint8_t>& bytes) {
     }
 }
 
-std::vector<uint8_t> RawPeer::read(size_t n) {
+std::vector<uint8_t> RawPeer::read(size_t n, size_t byteByByte) {
     std::vector<uint8_t> out;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMillis);
     while (out.size() < n && std::chrono::steady_clock::now() < deadline) {
         if (!waitReadable(client_, 50)) continue;
         uint8_t buffer[4096];
-        const ssize_t got = ::recv(client_, buffer, std::min(sizeof buffer, n - out.size()), 0);
+        const size_t wanted = out.size() < byteByByte ? 1 : std::min(sizeof buffer, n - out.size());
+        const ssize_t got = ::recv(client_, buffer, wanted, 0);
         if (got <= 0) break;
         out.insert(out.end(), buffer, buffer + got);
     }
@@ -132,6 +133,19 @@ RecordingDelegate* RecordingDelegate::create() {
     auto* delegate = new RecordingDelegate();
     delegate->autorelease();
     return delegate;
+}
+
+OwningDelegate* OwningDelegate::create(bool& destroyed) {
+    auto* delegate = new OwningDelegate(destroyed);
+    delegate->socket.reset(CTCPSocket::create());
+    delegate->socket->setSocketTarget(delegate);
+    delegate->autorelease();
+    return delegate;
+}
+
+OwningDelegate::~OwningDelegate() {
+    socket->setSocketTarget(nullptr);
+    destroyed_ = true;
 }
 
 void RecordingDelegate::SocketDelegateWithRecvData(CXData* packet) {

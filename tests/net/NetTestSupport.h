@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "net/BackgroundSource.h"
+#include "net/TCPSocket.h"
 #include "net/TCPSocketDelegate.h"
 
 namespace nettest {
@@ -23,8 +25,9 @@ public:
     uint16_t port() const { return port_; }
     bool accept();  // waits up to 3 s
     void send(const std::vector<uint8_t>& bytes);
-    // Reads exactly n bytes, waiting up to 3 s; fewer on close or time-out.
-    std::vector<uint8_t> read(size_t n);
+    // Reads exactly n bytes, waiting up to 3 s; fewer on close or time-out. The
+    // first `byteByByte` of them are read one byte per read.
+    std::vector<uint8_t> read(size_t n, size_t byteByByte = 0);
     // True when the client closed its side within 3 s.
     bool seesClose();
     void closeClient();
@@ -59,6 +62,18 @@ public:
     std::vector<bool> connectReports;
     int closeReports = 0;
     std::function<void()> onPacket;
+};
+
+// A delegate that owns its connection, as the protocol hub does.
+class OwningDelegate : public RecordingDelegate {
+public:
+    static OwningDelegate* create(bool& destroyed);
+    ~OwningDelegate() override;
+    eng::RefPtr<CTCPSocket> socket;
+
+private:
+    explicit OwningDelegate(bool& destroyed) : destroyed_(destroyed) {}
+    bool& destroyed_;
 };
 
 class FakeBackground : public net::BackgroundSource {

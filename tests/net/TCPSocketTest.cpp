@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "NetTestSupport.h"
 #include "engine/base/RefPtr.h"
 #include "net/PacketScrambler.h"
+#include "net/SendQueue.h"
 #include "net/TCPSocket.h"
 #include "support/EngineTest.h"
 
@@ -22,12 +24,31 @@ Bytes unscrambled(Bytes packet) {
     return packet;
 }
 
+// Big enough that a few hundred of them fill the sockets' own buffers.
+Bytes bigPacket(size_t index) {
+    return plainPacket(1, static_cast<uint16_t>(index), std::string(16000, static_cast<char>('a' + index % 26)));
+}
+
+// The stream holds exactly these plain packets, whole and in order.
+void expectPacketsInOrder(Bytes stream, const std::vector<Bytes>& plain) {
+    size_t at = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_LE(at + plain[i].size(), stream.size()) << "packet " << i;
+        const size_t size = stream[at + 2] | stream[at + 3] << 8;
+        ASSERT_EQ(size, plain[i].size()) << "packet " << i;
+        ASSERT_TRUE(CTCPSocket::unMappedBuffer(stream.data() + at, size)) << "packet " << i;
+        ASSERT_TRUE(std::equal(plain[i].begin() + 4, plain[i].end(), stream.begin() + at + 4)) << "packet " << i;
+        at += size;
+    }
+    EXPECT_EQ(at, stream.size());
+}
+
 class TCPSocketTest : public fishtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         fresh();
-        socket->setBackgroundSource(&background);
+        socket->setBackgroundSource(background);
     }
     // A new peer, connection object and delegate (a connection object is used once).
     void fresh() {
@@ -57,7 +78,7 @@ protected:
     }
 
     std::unique_ptr<RawPeer> peer;
-    FakeBackground background;
+    std::shared_ptr<FakeBackground> background = std::make_shared<FakeBackground>();
     eng::RefPtr<CTCPSocket> socket;
     eng::RefPtr<RecordingDelegate> delegate;
 };
@@ -156,20 +177,20 @@ TEST_F(TCPSocketTest, ASilentPeerIsDroppedAfterSixtySecondsAndTheCloseIsReported
 
 TEST_F(TCPSocketTest, BackgroundDropsPacketsAndTooLongEndsTheConnection) {
     connect();
-    background.inBackground = true;
+    background->inBackground = true;
     peer->send(scrambledPacket(1, 1, "dropped"));
-    for (int i = 0; i < 1500 && background.flagReads == 0; ++i)
+    for (int i = 0; i < 1500 && background->flagReads == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_GT(background.flagReads.load(), 0);  // the packet was cut and judged
-    background.inBackground = false;
+    ASSERT_GT(background->flagReads.load(), 0);  // the packet was cut and judged
+    background->inBackground = false;
     peer->send(scrambledPacket(1, 2, "kept"));
     ASSERT_TRUE(stepUntil([&] { return !delegate->packets.empty(); }));
     stepFrames(10);
     ASSERT_EQ(delegate->packets.size(), 1u);
     EXPECT_EQ(delegate->packets[0].bytes[6], 2);
 
-    background.inBackground = true;
-    background.tooLong = true;
+    background->inBackground = true;
+    background->tooLong = true;
     ASSERT_TRUE(stepUntil([&] { return delegate->closeReports > 0; }));
     EXPECT_EQ(delegate->closeReports, 1);
 }
@@ -227,6 +248,67 @@ TEST_F(TCPSocketTest, APeerCloseEndsTheConnectionAndReleasingNeedsNoClose) {
     dropped.reset();
     stepFrames(5);
     EXPECT_TRUE(other.seesClose());
+}
+
+TEST_F(TCPSocketTest, ASlowPeerGetsEveryPacketWholeAndInOrderWhileSendsNeverWait) {
+    connect();
+    // Send until the sockets' own buffers are full and the send queue holds bytes;
+    // each send returns at once all the same.
+    std::vector<Bytes> plain;
+    auto sendOne = [&] {
+        plain.push_back(bigPacket(plain.size()));
+        Bytes packet = plain.back();
+        socket->socketSend(packet.data(), packet.size());
+    };
+    auto writerCaughtUp = [&] {
+        for (int i = 0; i < 50 && socket->unsentBytes() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return socket->unsentBytes() == 0;
+    };
+    do sendOne();
+    while (writerCaughtUp() && plain.size() < 2000);
+    ASSERT_GT(socket->unsentBytes(), 0u);
+    sendOne();
+    sendOne();
+    // Longer than the send time-out, so writes come back part-done while the peer
+    // is not reading.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    size_t total = 0;
+    for (const Bytes& p : plain) total += p.size();
+    const Bytes stream = peer->read(total, 64 * 1024);
+    ASSERT_EQ(stream.size(), total);
+    expectPacketsInOrder(stream, plain);
+    EXPECT_EQ(socket->unsentBytes(), 0u);
+    EXPECT_TRUE(socket->getConnect());
+}
+
+TEST_F(TCPSocketTest, APeerThatStopsReadingIsDroppedAsLostOnceTheSendQueueIsFull) {
+    connect();
+    sendAndWaitQueued(scrambledPacket(1, 9, "unread"), 1);
+    size_t sends = 0;
+    for (; socket->getConnect() && sends < 2000; ++sends) {
+        Bytes packet = bigPacket(sends);
+        socket->socketSend(packet.data(), packet.size());
+    }
+    ASSERT_FALSE(socket->getConnect()) << sends << " sends";
+    EXPECT_LE(socket->unsentBytes(), net::SendQueue::kLimit);
+    ASSERT_TRUE(stepUntil([&] { return delegate->closeReports > 0; }));
+    stepFrames(10);
+    EXPECT_EQ(delegate->closeReports, 1);
+    EXPECT_TRUE(delegate->packets.empty());  // a lost link drops what it had received
+}
+
+TEST_F(TCPSocketTest, ADelegateThatOwnsItsConnectionGoesWithItsLastReference) {
+    bool destroyed = false;
+    {
+        eng::RefPtr<OwningDelegate> owner(OwningDelegate::create(destroyed));
+        owner->socket->socketConnect("127.0.0.1", peer->port());
+        ASSERT_TRUE(peer->accept());
+        ASSERT_TRUE(stepUntil([&] { return !owner->connectReports.empty(); }));
+    }
+    stepFrames(2);  // the autorelease pool lets go of its reference
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(peer->seesClose());
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "Bytes.h"
 #include "ProtocolFixture.h"
 #include "app/ProjectDefine.h"
@@ -73,19 +77,24 @@ TEST_F(ConnectionTest, LogonWrittenBeforeTheConnectGoesOutAfterTheCompilationTex
 }
 
 TEST_F(ConnectionTest, CloseByClientAndLossAreReportedApart) {
+    enum class End { ByClient, PeerCloses, PeerStopsReading };
     struct Case {
-        bool byClient;
+        End end;
         int32_t code;
     };
-    for (const Case c : {Case{true, 1}, Case{false, 2}}) {
+    for (const Case c : {Case{End::ByClient, 1}, Case{End::PeerCloses, 2}, Case{End::PeerStopsReading, 2}}) {
         resetCase();
         watch({"ccNd_Socket_Disconnect", "ccNd_Socket_ConnectResult"});
         LoopbackPeer peer;
         ASSERT_TRUE(connectTo(peer));
-        if (c.byClient) {
+        if (c.end == End::ByClient) {
             GetFrameData()->setSocketClose(false);
-        } else {
+        } else if (c.end == End::PeerCloses) {
             peer.closeClient();
+        } else {
+            const std::vector<uint8_t> big(16000, 7);
+            for (int i = 0; i < 2000 && GetFrameData()->getSocketConnect(); ++i)
+                GetFrameData()->sendData(1, 1, big.data(), static_cast<uint16_t>(big.size()));
         }
         ASSERT_TRUE(waitFor([&] { return posted().size() == 2; }));
         EXPECT_EQ(posted()[0].name, "ccNd_Socket_ConnectResult");
@@ -218,4 +227,25 @@ TEST_F(ConnectionTest, RoomRepliesThatAskTheServerAgain) {
     EXPECT_EQ(request->payload, Bytes().u16(8).u16(0xFFFF).vec());
     EXPECT_EQ(game.names(), std::vector<std::string>{"Status"});
     GetFrameData()->setGameDelegate(nullptr);
+}
+
+// The session store may be reset while a connection still receives: the receive
+// thread, which asks it about the background for every packet, must never reach a
+// freed store.
+TEST_F(ConnectionTest, AStoreResetWhileTheConnectionReceivesIsSafe) {
+    LoopbackPeer peer;
+    ASSERT_TRUE(connectTo(peer));
+    std::atomic<bool> sending{true};
+    std::thread server([&] {
+        while (sending) peer.send(1, 1, std::vector<uint8_t>(32, 1));
+    });
+    for (int i = 0; i < 20; ++i) {
+        CGameData::destroyInstance();
+        CGameData::getInstance()->setInBgFlg(i % 2 == 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    sending = false;
+    server.join();
+    GetFrameData()->setSocketClose(true);
+    EXPECT_TRUE(waitFor([] { return !GetFrameData()->hasSocket(); }));
 }
