@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
-#include "engine/draw/BlendFunc.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/draw/Texture2D.h"
 #include "engine/scene/Node.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/RefPtr.h"
-#include "engine/draw/BlendFunc.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/draw/SpriteFrame.h"
 #include "engine/draw/Texture2D.h"
 #include "engine/scene/Node.h"

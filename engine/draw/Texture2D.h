@@ -6,15 +6,17 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/RenderTexture.h"
 
 namespace eng {
 
 class Image;
 
-// A picture ready for drawing. Headless: it keeps the decoded RGBA pixels that
-// a renderer backend uploads later. Content size is in points; one point is one
-// pixel (the design resolution, not the texture, is scaled to the screen).
-class Texture2D : public Ref {
+// A picture ready for drawing. It keeps the decoded RGBA pixels that a renderer
+// backend uploads on first use (and again after a lost context). Content size is
+// in points; one point is one pixel (the design resolution, not the texture, is
+// scaled to the screen).
+class Texture2D : public Ref, public RenderTexture {
 public:
     // Takes the pixels of a decoded image; null for an empty image.
     static Texture2D* createWithImage(Image& image, const std::string& key = {});
@@ -22,10 +24,10 @@ public:
     static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba,
                                        const std::string& key = {});
 
-    int getPixelsWide() const { return width_; }
-    int getPixelsHigh() const { return height_; }
+    int getPixelsWide() const override { return width_; }
+    int getPixelsHigh() const override { return height_; }
     Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    const std::vector<uint8_t>& getPixels() const override { return pixels_; }
     // The RGBA value at a pixel (top row first); zero outside the picture.
     uint32_t pixelAt(int x, int y) const;
     bool hasAlpha() const { return hasAlpha_; }
