@@ -158,6 +158,37 @@ TEST_F(RoomRepliesTest, GameMessagesReachOnlyAGameDelegate) {
     EXPECT_TRUE(posted().empty());
 }
 
+TEST_F(RoomRepliesTest, HandedOnRecordsReachTheGameDelegateWhenThereIsOne) {
+    struct Case {
+        uint16_t main;
+        uint16_t sub;
+        const char* call;
+    };
+    const Case cases[] = {
+        {wire::kMainGRUser, wire::kSubGRUserScore, "UserScore"},
+        {wire::kMainGRUser, wire::kSubGRUserPrizeClaimFailed, "ClaimPrizeFailure"},
+        {wire::kMainGRMatch, wire::kSubGRMatchResult, "MatchResult"},
+        {wire::kMainGRMatch, wire::kSubGRMatchRoundFail, "RoundFail"},
+        {wire::kMainGRMatch, wire::kSubGRMatchRoundPass, "RoundSuc"},
+        {wire::kMainGFFrame, wire::kSubGFUserChat, "UserChat"},
+        {wire::kMainGFFrame, wire::kSubGFUserExpression, "UserImage"},
+        {wire::kMainGFFrame, wire::kSubGFSystemMessage, "SystemMessage"},
+    };
+    const Bytes record = Bytes().u32(kOther).u16(3);
+    for (const Case& c : cases) {
+        game.calls.clear();
+        room(c.main, c.sub, record);
+        ASSERT_EQ(game.calls.size(), 1u) << c.sub;
+        EXPECT_EQ(game.calls[0].name, c.call);
+        EXPECT_EQ(game.calls[0].size, 6) << c.sub;
+    }
+
+    GetFrameData()->setGameDelegate(nullptr);
+    game.calls.clear();
+    for (const Case& c : cases) room(c.main, c.sub, record);
+    EXPECT_TRUE(game.calls.empty());
+}
+
 TEST_F(RoomRepliesTest, FrameMessagesAndTheRoomTaskList) {
     store().setRoomSceneFlag(true);
     watch({"ccNd_LayerNotify"});
