@@ -158,10 +158,6 @@ void CFrameData::OnSocketSubUserEnter(const uint8_t* data, uint16_t size) {
     if (gameDelegate_ && head.cbUserStatus != kUserStatusHidden) gameDelegate_->OnUserEnter(user.get());
 }
 
-void CFrameData::OnSocketSubUserScore(const uint8_t* data, uint16_t size) {
-    if (gameDelegate_) gameDelegate_->OnUserScore(data, size);
-}
-
 void CFrameData::OnSocketSubUserStatus(const uint8_t* data, uint16_t size) {
     CMD_GR_UserStatus status;
     if (!copyRecord(data, size, status)) return;
@@ -247,10 +243,6 @@ void CFrameData::OnSocketSubRoomPrizeClaimed(const uint8_t* data, uint16_t size)
     if (gameDelegate_) gameDelegate_->OnClaimPrizeSuccess(data, size);
 }
 
-void CFrameData::OnSocketSubRoomPrizeClaimFailed(const uint8_t* data, uint16_t size) {
-    if (gameDelegate_) gameDelegate_->OnClaimPrizeFailure(data, size);
-}
-
 void CFrameData::OnSocketSubPropertyUsed(const uint8_t* data, uint16_t size) {
     CMD_GP_UserPropertyCount used;
     if (!copyRecord(data, size, used)) return;
@@ -267,18 +259,6 @@ void CFrameData::OnSocketSubPropertyUseFailed(const uint8_t* data, uint16_t size
 
 // ---- Matches (main 7) -------------------------------------------------------
 
-void CFrameData::OnSocketSubMatchResult(const uint8_t* data, uint16_t size) {
-    if (gameDelegate_) gameDelegate_->OnUserMatchResult(data, size);
-}
-
-void CFrameData::OnSocketSubMatchRoundFail(const uint8_t* data, uint16_t size) {
-    if (gameDelegate_) gameDelegate_->OnUserRoundFail(data, size);
-}
-
-void CFrameData::OnSocketSubMatchRoundPass(const uint8_t* data, uint16_t size) {
-    if (gameDelegate_) gameDelegate_->OnUserRoundSuc(data, size);
-}
-
 void CFrameData::OnSocketSubMatchEnrolCount(const uint8_t* data, uint16_t size) {
     uint32_t count;
     if (!copyRecord(data, size, count)) return;
@@ -288,14 +268,6 @@ void CFrameData::OnSocketSubMatchEnrolCount(const uint8_t* data, uint16_t size) 
 }
 
 // ---- Frame messages (main 100) ----------------------------------------------
-
-void CFrameData::OnSocketSubUserChat(const uint8_t* data, uint16_t size) {
-    if (gameDelegate_) gameDelegate_->OnUserChat(data, size);
-}
-
-void CFrameData::OnSocketSubUserExpression(const uint8_t* data, uint16_t size) {
-    if (gameDelegate_) gameDelegate_->OnUserImage(data, size);
-}
 
 void CFrameData::OnSocketSubGameStatus(const uint8_t* data, uint16_t size) {
     if (size < 1) return;
@@ -315,10 +287,6 @@ void CFrameData::OnSocketSubGameScene(const uint8_t* data, uint16_t size) {
     if (!gameDelegate_) return;
     gameDelegate_->OnGameMessageWithScene(data, size);
     if (gameDelegate_) gameDelegate_->OnGameMessageWithScene(data, size, gameStatus_);
-}
-
-void CFrameData::OnSocketSubFrameSystemMessage(const uint8_t* data, uint16_t size) {
-    if (gameDelegate_) gameDelegate_->OnReceiveSystemMessage(data, size);
 }
 
 // ---- System (main 1000) -----------------------------------------------------
