@@ -15,6 +15,7 @@
 #include "protocol/CNotify.h"
 #include "protocol/CSpriteData.h"
 #include "protocol/LogonRecords.h"
+#include "protocol/ProtocolConstants.h"
 #include "wire/Commands.h"
 
 namespace {
@@ -27,9 +28,6 @@ constexpr int32_t kConnectFailed = 2;
 constexpr int32_t kClosedByClient = 1;
 constexpr int32_t kConnectionLost = 2;
 constexpr uint32_t kConfirmButton = 1;
-constexpr uint8_t kAlertRoomLogonFailure = 2;
-constexpr uint8_t kAlertRequestFailure = 7;
-constexpr uint8_t kAlertSystemClose = 19;
 
 using Route = CFrameData::Route;
 

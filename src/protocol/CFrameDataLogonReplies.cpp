@@ -11,20 +11,16 @@
 #include "protocol/LogonRecords.h"
 #include "protocol/PacketHelper.h"
 #include "protocol/PropertyRecords.h"
+#include "protocol/ProtocolConstants.h"
 #include "protocol/WireReader.h"
 
 namespace {
 
-constexpr int32_t kLogonTypeAccount = 1;
-constexpr int32_t kLogonTypeVisitor = 0;
-constexpr int32_t kLogonTypeOther = 3;
 constexpr int32_t kListKinds = 10;
 constexpr int32_t kListServers = 15;
 constexpr int32_t kListFinished = 20;
 constexpr int32_t kOperateSucceeded = 1;
 constexpr int32_t kOperateFailed = 2;
-constexpr int kAlertTypeOk = 1;
-constexpr int kTopmostTag = 1001;
 
 CGameData& store() {
     return *CGameData::getInstance();
@@ -325,5 +321,5 @@ void CFrameData::showDescribeAlert(const uint8_t* data, uint16_t size, size_t re
     SEL_AlertHandler handler =
         target ? static_cast<SEL_AlertHandler>(&CFrameData::ccAlertButtonWithType) : nullptr;
     GetFrameManager()->setAlertSystem(ucs2ToUtf8(text.data(), units).c_str(), target, handler, kAlertTypeOk,
-                                      alertId, kTopmostTag);
+                                      alertId, CFrameManager::kTopmostOverlayTag);
 }

@@ -10,6 +10,7 @@
 #include "protocol/CGameData.h"
 #include "protocol/CNotify.h"
 #include "protocol/CSpriteUser.h"
+#include "protocol/ProtocolConstants.h"
 #include "protocol/RoomRecords.h"
 #include "protocol/WireReader.h"
 #include "wire/Commands.h"
@@ -22,15 +23,6 @@ constexpr int32_t kConfigFinished = 20;
 constexpr int32_t kOnlineCount = 20;
 constexpr int32_t kEnrolCount = 0;
 constexpr int32_t kTaskNotice = 1;
-constexpr uint8_t kRoomPhaseNone = 0;
-constexpr uint8_t kRoomPhasePlaying = 2;
-constexpr int32_t kTableChangeRequested = 1;
-constexpr uint8_t kAlertRoomLogonFailure = 2;
-constexpr uint8_t kAlertRequestFailure = 7;
-constexpr uint8_t kAlertSystemClose = 19;
-constexpr uint8_t kAlertSystemNotice = 20;
-constexpr int kAlertTypeOk = 1;
-constexpr int kTopmostTag = 1001;
 constexpr size_t kSystemMessageTextLimit = 1023;
 constexpr uint16_t kShortestShownMessage = 2;
 constexpr const char* kSeatWaitingText = "等待系统分配位置";
@@ -300,13 +292,14 @@ void CFrameData::OnSocketSubSystemMessage(const uint8_t* data, uint16_t size) {
     if (message.wType & closing) {
         if (message.wLength > kShortestShownMessage) {
             GetFrameManager()->setAlertSystem(toUtf8(message.szString, kSystemMessageTextLimit).c_str(), this,
-                                              alertButton(), kAlertTypeOk, kAlertSystemClose, kTopmostTag);
+                                              alertButton(), kAlertTypeOk, kAlertSystemClose,
+                                              CFrameManager::kTopmostOverlayTag);
         }
         PostFrameNotification("ccNd_LayerNotify_CloseGame", 0);
         PostFrameNotification("ccNd_FrameSocket_Close", 0);
     } else if (message.wType & wire::kSystemMessageEject) {
         GetFrameManager()->setAlertSystem(toUtf8(message.szString).c_str(), this, alertButton(), kAlertTypeOk,
-                                          kAlertSystemNotice, kTopmostTag);
+                                          kAlertSystemNotice, CFrameManager::kTopmostOverlayTag);
     } else if (gameDelegate_) {
         gameDelegate_->OnReceiveSystemMessage(data, size);
     }

@@ -7,6 +7,7 @@
 #include "engine/base/ResetRegistry.h"
 #include "protocol/CFrameManager.h"
 #include "protocol/CSpriteData.h"
+#include "protocol/ProtocolConstants.h"
 
 namespace {
 
@@ -14,8 +15,6 @@ CGameData* gInstance = nullptr;
 
 constexpr int32_t kSecondsPerDay = 86400;
 constexpr int32_t kBackgroundLimit = 600;
-constexpr int32_t kLogonTypeAccount = 1;
-constexpr uint32_t kOperateNickName = 7;
 
 int32_t nowSeconds() {
     return static_cast<int32_t>(eng::Clock::nowSeconds());
