@@ -217,6 +217,14 @@ TEST_F(RoomRepliesTest, FrameMessagesAndTheRoomTaskList) {
     EXPECT_EQ(posted()[0].text0, "CGameLayer");
 }
 
+TEST_F(RoomRepliesTest, ASecondRoomTaskListReplacesTheFirst) {
+    room(wire::kMainGFFrame, wire::kSubGFRoomTaskList, Bytes().u8(2).u16(8).zeros(12).u16(9).zeros(12));
+    room(wire::kMainGFFrame, wire::kSubGFRoomTaskList, Bytes().u8(1).u16(5).zeros(12));
+    ASSERT_EQ(game.getRoomTaskList().size(), 1u);
+    EXPECT_EQ(game.getRoomTaskList()[0]->getData()[0], 5);
+    EXPECT_EQ(game.names(), (std::vector<std::string>{"ViewTaskInfo", "ViewTaskInfo"}));
+}
+
 TEST_F(RoomRepliesTest, ClosingSystemMessageAlertsOnlyWithALongerText) {
     GetFrameData()->setGameDelegate(nullptr);
     watch({"ccNd_LayerNotify_CloseGame", "ccNd_FrameSocket_Close"});
