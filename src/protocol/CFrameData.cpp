@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "app/LogTag.h"
 #include "engine/base/Log.h"
 #include "engine/base/ResetRegistry.h"
 #include "engine/platform/NotificationCenter.h"
@@ -22,7 +23,6 @@ namespace {
 
 CFrameData* gHub = nullptr;
 
-constexpr const char* kLogTag = "NorvoFishTag";
 constexpr int32_t kConnected = 1;
 constexpr int32_t kConnectFailed = 2;
 constexpr int32_t kClosedByClient = 1;

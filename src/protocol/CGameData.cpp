@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/LogTag.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/ResetRegistry.h"
@@ -121,7 +122,7 @@ void CGameData::clearIndividual() {
 void CGameData::setCurGameRoom(const tagGameServer& server) {
     curGameRoom_ = server;
     if (!getRoomLimit(server.wServerID, curRoomLimit_)) {
-        eng::Log::write(eng::LogLevel::Error, "NorvoFishTag",
+        eng::Log::write(eng::LogLevel::Error, kLogTag,
                         "no room limit found for " + std::to_string(server.wServerID));
     }
 }
