@@ -1,6 +1,7 @@
 #include "app/NativeEntry.h"
 
 #include "app/JavaVm.h"
+#include "app/LogTag.h"
 #include "engine/base/Log.h"
 #include "engine/base/ResetRegistry.h"
 #include "engine/director/Director.h"
@@ -31,7 +32,7 @@ void registerReset() {
 // The context was lost and re-created. Headless there is no GL state, shader or
 // texture memory to rebuild; what is left is telling the engine's listeners.
 void restoreLostContext() {
-    eng::Log::write(eng::LogLevel::Info, "NorvoFishTag", "drawing surface re-created");
+    eng::Log::write(eng::LogLevel::Info, kLogTag, "drawing surface re-created");
     eng::NotificationCenter::getInstance().postNotification(native_entry::kComeToForegroundEvent);
 }
 

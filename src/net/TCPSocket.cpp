@@ -12,6 +12,7 @@
 
 #include <sys/socket.h>
 
+#include "app/LogTag.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr const char* kLogTag = "NorvoFishTag";
 constexpr const char* kDrainKey = "socketUpdate";
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/LogTag.h"
 #include "engine/base/Log.h"
 #include "engine/base/ResetRegistry.h"
 #include "engine/platform/NotificationCenter.h"
@@ -15,21 +16,19 @@
 #include "protocol/CGameData.h"
 #include "protocol/CNotify.h"
 #include "protocol/CSpriteData.h"
+#include "protocol/LogonRecords.h"
+#include "protocol/ProtocolConstants.h"
 #include "wire/Commands.h"
 
 namespace {
 
 CFrameData* gHub = nullptr;
 
-constexpr const char* kLogTag = "NorvoFishTag";
 constexpr int32_t kConnected = 1;
 constexpr int32_t kConnectFailed = 2;
 constexpr int32_t kClosedByClient = 1;
 constexpr int32_t kConnectionLost = 2;
 constexpr uint32_t kConfirmButton = 1;
-constexpr uint8_t kAlertRoomLogonFailure = 2;
-constexpr uint8_t kAlertRequestFailure = 7;
-constexpr uint8_t kAlertSystemClose = 19;
 
 using Route = CFrameData::Route;
 
@@ -196,34 +195,59 @@ bool CFrameData::OnTCPNewordkWithKNCommon(uint16_t main, uint16_t sub) {
 
 // ---- Dispatch tables --------------------------------------------------------
 
+template <auto Slot, auto Operation, size_t ReadLimit>
+void CFrameData::forwardRecord(const uint8_t* data, uint16_t size) {
+    if (auto* listener = this->*Slot) {
+        (listener->*Operation)(data, static_cast<uint16_t>(std::min<size_t>(size, ReadLimit)));
+    }
+}
+
 namespace w = wire;
 
 const CFrameData::Route CFrameData::kLoginRoutes[] = {
     {w::kMainGPUserService, w::kSubGPFaceChanged, &CFrameData::OnSocketSubFaceChanged},
     {w::kMainGPUserService, w::kSubGPIndividualData, &CFrameData::OnSocketSubIndividual},
-    {w::kMainGPUserService, w::kSubGPCheckInState, &CFrameData::OnSocketSubCheckInState},
+    {w::kMainGPUserService, w::kSubGPCheckInState,
+     forwardTo<&CFrameData::checkInListener_, &CCheckInInterface::onQueryCheckInResult,
+               kCheckInStateReadSize>},
     {w::kMainGPUserService, w::kSubGPCheckInWritten, &CFrameData::OnSocketSubCheckInWritten},
     {w::kMainGPUserService, w::kSubGPPropertyBought, &CFrameData::OnSocketSubPropertyBought},
-    {w::kMainGPUserService, w::kSubGPPropertyBuyFailed, &CFrameData::OnSocketSubPropertyBuyFailed},
+    {w::kMainGPUserService, w::kSubGPPropertyBuyFailed,
+     forwardTo<&CFrameData::propertyListener_, &CPropertyInterface::onPropertyBuyFailure,
+               kPropertyFailureReadSize>},
     {w::kMainGPUserService, w::kSubGPBackPack, &CFrameData::OnSocketSubBackPack},
-    {w::kMainGPUserService, w::kSubGPBackPackFailed, &CFrameData::OnSocketSubBackPackFailed},
+    {w::kMainGPUserService, w::kSubGPBackPackFailed,
+     forwardTo<&CFrameData::propertyListener_, &CPropertyInterface::onQueryBackPackFailure>},
     {w::kMainGPUserService, w::kSubGPPropertyConfig, &CFrameData::OnSocketSubPropertyConfig},
-    {w::kMainGPUserService, w::kSubGPPropertyConfigFailed, &CFrameData::OnSocketSubPropertyConfigFailed},
+    {w::kMainGPUserService, w::kSubGPPropertyConfigFailed,
+     forwardTo<&CFrameData::propertyListener_, &CPropertyInterface::onPropertyGetConfigFailure>},
     {w::kMainGPUserService, w::kSubGPClaimPrizeRecords, &CFrameData::OnSocketSubClaimRecords},
-    {w::kMainGPUserService, w::kSubGPClaimPrizeRecordsFailed, &CFrameData::OnSocketSubClaimRecordsFailed},
+    {w::kMainGPUserService, w::kSubGPClaimPrizeRecordsFailed,
+     forwardTo<&CFrameData::propertyListener_, &CPropertyInterface::onGetPrizeClaimRecordsFailure>},
     {w::kMainGPUserService, w::kSubGPPrizeClaimed, &CFrameData::OnSocketSubPrizeClaimed},
-    {w::kMainGPUserService, w::kSubGPPrizeClaimFailed, &CFrameData::OnSocketSubPrizeClaimFailed},
+    {w::kMainGPUserService, w::kSubGPPrizeClaimFailed,
+     forwardTo<&CFrameData::propertyListener_, &CPropertyInterface::onClaimPrizeFailure>},
     {w::kMainGPUserService, w::kSubGPPropertySold, &CFrameData::OnSocketSubPropertySold},
-    {w::kMainGPUserService, w::kSubGPPropertySellFailed, &CFrameData::OnSocketSubPropertySellFailed},
-    {w::kMainGPUserService, w::kSubGPSpecialOrderResult, &CFrameData::OnSocketSubSpecialOrder},
+    {w::kMainGPUserService, w::kSubGPPropertySellFailed,
+     forwardTo<&CFrameData::propertyListener_, &CPropertyInterface::onPropertySellFailure,
+               kPropertyFailureReadSize>},
+    {w::kMainGPUserService, w::kSubGPSpecialOrderResult,
+     forwardTo<&CFrameData::specialOrderListener_,
+               &CUserCheckDaySpecialOrderInterface::OnUserCheckDaySpecialOrderResult>},
     {w::kMainGPUserService, w::kSubGPTaskStatus, &CFrameData::OnSocketSubTaskStatus},
-    {w::kMainGPUserService, w::kSubGPTaskStatusFailed, &CFrameData::OnSocketSubTaskStatusFailed},
+    {w::kMainGPUserService, w::kSubGPTaskStatusFailed,
+     forwardTo<&CFrameData::taskListener_, &CUserTaskInterface::onQueryUserTaskFail>},
     {w::kMainGPUserService, w::kSubGPTaskAwardTaken, &CFrameData::OnSocketSubTaskAwardTaken},
-    {w::kMainGPUserService, w::kSubGPTaskAwardTakeFailed, &CFrameData::OnSocketSubTaskAwardTakeFailed},
-    {w::kMainGPUserService, w::kSubGPTaskAwardQueryResult, &CFrameData::OnSocketSubTaskAwardQuery},
-    {w::kMainGPUserService, w::kSubGPTaskAwardQueryFailed, &CFrameData::OnSocketSubTaskAwardQueryFailed},
-    {w::kMainGPUserService, w::kSubGPKickedFromGame, &CFrameData::OnSocketSubKicked},
-    {w::kMainGPUserService, w::kSubGPSystemMessage, &CFrameData::OnSocketSubGPSystemMessage},
+    {w::kMainGPUserService, w::kSubGPTaskAwardTakeFailed,
+     forwardTo<&CFrameData::taskListener_, &CUserTaskInterface::OnTakeUserTaskAwardFail>},
+    {w::kMainGPUserService, w::kSubGPTaskAwardQueryResult,
+     forwardTo<&CFrameData::taskListener_, &CUserTaskInterface::OnQueryUserTaskAwardResult>},
+    {w::kMainGPUserService, w::kSubGPTaskAwardQueryFailed,
+     forwardTo<&CFrameData::taskListener_, &CUserTaskInterface::onQueryUserTaskAwardFail>},
+    {w::kMainGPUserService, w::kSubGPKickedFromGame,
+     forwardTo<&CFrameData::kickListener_, &CUserKickInterface::OnUserKickedNotify>},
+    {w::kMainGPUserService, w::kSubGPSystemMessage,
+     forwardTo<&CFrameData::systemMessageListener_, &CSystemMessageInterface::OnReceiveSystemMessage>},
     {w::kMainGPUserService, w::kSubGPOperateSuccess, &CFrameData::OnSocketSubOperateSuccess},
     {w::kMainGPUserService, w::kSubGPOperateFailure, &CFrameData::OnSocketSubOperateFailure},
     {w::kMainMBLogon, w::kSubMBLogonSuccess, &CFrameData::OnSocketSubLogonSuccess},
@@ -249,26 +273,32 @@ const CFrameData::Route CFrameData::kRoomRoutes[] = {
     {w::kMainGRUser, w::kSubGRUserRoomTaskAwardTaken, &CFrameData::OnSocketSubRoomTaskAwardTaken},
     {w::kMainGRUser, w::kSubGRUserRoomTaskFinished, &CFrameData::OnSocketSubRoomTaskFinished},
     {w::kMainGRUser, w::kSubGRUserEnter, &CFrameData::OnSocketSubUserEnter},
-    {w::kMainGRUser, w::kSubGRUserScore, &CFrameData::OnSocketSubUserScore},
+    {w::kMainGRUser, w::kSubGRUserScore, forwardTo<&CFrameData::gameDelegate_, &CGameDelegate::OnUserScore>},
     {w::kMainGRUser, w::kSubGRUserStatus, &CFrameData::OnSocketSubUserStatus},
     {w::kMainGRUser, w::kSubGRUserRequestFailure, &CFrameData::OnSocketSubRequestFailure},
     {w::kMainGRUser, w::kSubGRUserGold, &CFrameData::OnSocketSubUserGold},
     {w::kMainGRUser, w::kSubGRUserPropertyGiven, &CFrameData::OnSocketSubPropertyGiven},
     {w::kMainGRUser, w::kSubGRUserPropertyUpdate, &CFrameData::OnSocketSubPropertyUpdate},
     {w::kMainGRUser, w::kSubGRUserPrizeClaimed, &CFrameData::OnSocketSubRoomPrizeClaimed},
-    {w::kMainGRUser, w::kSubGRUserPrizeClaimFailed, &CFrameData::OnSocketSubRoomPrizeClaimFailed},
+    {w::kMainGRUser, w::kSubGRUserPrizeClaimFailed,
+     forwardTo<&CFrameData::gameDelegate_, &CGameDelegate::OnClaimPrizeFailure>},
     {w::kMainGRUser, w::kSubGRUserPropertyUsed, &CFrameData::OnSocketSubPropertyUsed},
     {w::kMainGRUser, w::kSubGRUserPropertyUseFailed, &CFrameData::OnSocketSubPropertyUseFailed},
     {w::kMainGRStatus, w::kSubGRStatusOnlineCount, &CFrameData::OnSocketSubOnlineCount},
-    {w::kMainGRMatch, w::kSubGRMatchResult, &CFrameData::OnSocketSubMatchResult},
-    {w::kMainGRMatch, w::kSubGRMatchRoundFail, &CFrameData::OnSocketSubMatchRoundFail},
-    {w::kMainGRMatch, w::kSubGRMatchRoundPass, &CFrameData::OnSocketSubMatchRoundPass},
+    {w::kMainGRMatch, w::kSubGRMatchResult,
+     forwardTo<&CFrameData::gameDelegate_, &CGameDelegate::OnUserMatchResult>},
+    {w::kMainGRMatch, w::kSubGRMatchRoundFail,
+     forwardTo<&CFrameData::gameDelegate_, &CGameDelegate::OnUserRoundFail>},
+    {w::kMainGRMatch, w::kSubGRMatchRoundPass,
+     forwardTo<&CFrameData::gameDelegate_, &CGameDelegate::OnUserRoundSuc>},
     {w::kMainGRMatch, w::kSubGRMatchEnrolCount, &CFrameData::OnSocketSubMatchEnrolCount},
-    {w::kMainGFFrame, w::kSubGFUserChat, &CFrameData::OnSocketSubUserChat},
-    {w::kMainGFFrame, w::kSubGFUserExpression, &CFrameData::OnSocketSubUserExpression},
+    {w::kMainGFFrame, w::kSubGFUserChat, forwardTo<&CFrameData::gameDelegate_, &CGameDelegate::OnUserChat>},
+    {w::kMainGFFrame, w::kSubGFUserExpression,
+     forwardTo<&CFrameData::gameDelegate_, &CGameDelegate::OnUserImage>},
     {w::kMainGFFrame, w::kSubGFGameStatus, &CFrameData::OnSocketSubGameStatus},
     {w::kMainGFFrame, w::kSubGFGameScene, &CFrameData::OnSocketSubGameScene},
-    {w::kMainGFFrame, w::kSubGFSystemMessage, &CFrameData::OnSocketSubFrameSystemMessage},
+    {w::kMainGFFrame, w::kSubGFSystemMessage,
+     forwardTo<&CFrameData::gameDelegate_, &CGameDelegate::OnReceiveSystemMessage>},
     {w::kMainCMSystem, w::kSubCMSystemMessage, &CFrameData::OnSocketSubSystemMessage},
 };
 

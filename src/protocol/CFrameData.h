@@ -158,6 +158,12 @@ private:
     bool sendRecord(uint16_t main, uint16_t sub, const Record& record) {
         return sendData(main, sub, &record, sizeof(record));
     }
+    // The handler of a reply whose only handling is to hand the record to the
+    // operation of one listener slot, cut to ReadLimit bytes; an empty slot is skipped.
+    template <auto Slot, auto Operation, size_t ReadLimit = UINT16_MAX>
+    void forwardRecord(const uint8_t* data, uint16_t size);
+    template <auto Slot, auto Operation, size_t ReadLimit = UINT16_MAX>
+    static constexpr Handler forwardTo = &CFrameData::forwardRecord<Slot, Operation, ReadLimit>;
     bool isSelf(uint32_t userId) const { return userId == getUserID(); }
     WireText<33> passwordField() const;
     static WireText<33> machineIdField();
@@ -172,29 +178,15 @@ private:
     void OnSocketSubListFinish(const uint8_t* data, uint16_t size);
     void OnSocketSubFaceChanged(const uint8_t* data, uint16_t size);
     void OnSocketSubIndividual(const uint8_t* data, uint16_t size);
-    void OnSocketSubCheckInState(const uint8_t* data, uint16_t size);
     void OnSocketSubCheckInWritten(const uint8_t* data, uint16_t size);
     void OnSocketSubPropertyBought(const uint8_t* data, uint16_t size);
-    void OnSocketSubPropertyBuyFailed(const uint8_t* data, uint16_t size);
     void OnSocketSubBackPack(const uint8_t* data, uint16_t size);
-    void OnSocketSubBackPackFailed(const uint8_t* data, uint16_t size);
     void OnSocketSubPropertyConfig(const uint8_t* data, uint16_t size);
-    void OnSocketSubPropertyConfigFailed(const uint8_t* data, uint16_t size);
     void OnSocketSubClaimRecords(const uint8_t* data, uint16_t size);
-    void OnSocketSubClaimRecordsFailed(const uint8_t* data, uint16_t size);
     void OnSocketSubPrizeClaimed(const uint8_t* data, uint16_t size);
-    void OnSocketSubPrizeClaimFailed(const uint8_t* data, uint16_t size);
     void OnSocketSubPropertySold(const uint8_t* data, uint16_t size);
-    void OnSocketSubPropertySellFailed(const uint8_t* data, uint16_t size);
-    void OnSocketSubSpecialOrder(const uint8_t* data, uint16_t size);
     void OnSocketSubTaskStatus(const uint8_t* data, uint16_t size);
-    void OnSocketSubTaskStatusFailed(const uint8_t* data, uint16_t size);
     void OnSocketSubTaskAwardTaken(const uint8_t* data, uint16_t size);
-    void OnSocketSubTaskAwardTakeFailed(const uint8_t* data, uint16_t size);
-    void OnSocketSubTaskAwardQuery(const uint8_t* data, uint16_t size);
-    void OnSocketSubTaskAwardQueryFailed(const uint8_t* data, uint16_t size);
-    void OnSocketSubKicked(const uint8_t* data, uint16_t size);
-    void OnSocketSubGPSystemMessage(const uint8_t* data, uint16_t size);
     void OnSocketSubOperateSuccess(const uint8_t* data, uint16_t size);
     void OnSocketSubOperateFailure(const uint8_t* data, uint16_t size);
 
@@ -210,25 +202,17 @@ private:
     void OnSocketSubRoomTaskAwardTaken(const uint8_t* data, uint16_t size);
     void OnSocketSubRoomTaskFinished(const uint8_t* data, uint16_t size);
     void OnSocketSubUserEnter(const uint8_t* data, uint16_t size);
-    void OnSocketSubUserScore(const uint8_t* data, uint16_t size);
     void OnSocketSubUserStatus(const uint8_t* data, uint16_t size);
     void OnSocketSubRequestFailure(const uint8_t* data, uint16_t size);
     void OnSocketSubUserGold(const uint8_t* data, uint16_t size);
     void OnSocketSubPropertyGiven(const uint8_t* data, uint16_t size);
     void OnSocketSubPropertyUpdate(const uint8_t* data, uint16_t size);
     void OnSocketSubRoomPrizeClaimed(const uint8_t* data, uint16_t size);
-    void OnSocketSubRoomPrizeClaimFailed(const uint8_t* data, uint16_t size);
     void OnSocketSubPropertyUsed(const uint8_t* data, uint16_t size);
     void OnSocketSubPropertyUseFailed(const uint8_t* data, uint16_t size);
-    void OnSocketSubMatchResult(const uint8_t* data, uint16_t size);
-    void OnSocketSubMatchRoundFail(const uint8_t* data, uint16_t size);
-    void OnSocketSubMatchRoundPass(const uint8_t* data, uint16_t size);
     void OnSocketSubMatchEnrolCount(const uint8_t* data, uint16_t size);
-    void OnSocketSubUserChat(const uint8_t* data, uint16_t size);
-    void OnSocketSubUserExpression(const uint8_t* data, uint16_t size);
     void OnSocketSubGameStatus(const uint8_t* data, uint16_t size);
     void OnSocketSubGameScene(const uint8_t* data, uint16_t size);
-    void OnSocketSubFrameSystemMessage(const uint8_t* data, uint16_t size);
     void OnSocketSubSystemMessage(const uint8_t* data, uint16_t size);
 
     void showDescribeAlert(const uint8_t* data, uint16_t size, size_t readLimit, eng::Ref* target,

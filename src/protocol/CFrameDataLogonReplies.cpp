@@ -11,21 +11,16 @@
 #include "protocol/LogonRecords.h"
 #include "protocol/PacketHelper.h"
 #include "protocol/PropertyRecords.h"
+#include "protocol/ProtocolConstants.h"
 #include "protocol/WireReader.h"
 
 namespace {
 
-constexpr int32_t kLogonTypeAccount = 1;
-constexpr int32_t kLogonTypeVisitor = 0;
-constexpr int32_t kLogonTypeOther = 3;
 constexpr int32_t kListKinds = 10;
 constexpr int32_t kListServers = 15;
 constexpr int32_t kListFinished = 20;
 constexpr int32_t kOperateSucceeded = 1;
 constexpr int32_t kOperateFailed = 2;
-constexpr size_t kCheckInStateReadSize = 315;
-constexpr int kAlertTypeOk = 1;
-constexpr int kTopmostTag = 1001;
 
 CGameData& store() {
     return *CGameData::getInstance();
@@ -35,10 +30,6 @@ CPropertyManager& properties() {
 }
 CTaskManager& tasks() {
     return store().getTaskManager();
-}
-
-uint16_t cut(uint16_t size, size_t limit) {
-    return static_cast<uint16_t>(std::min<size_t>(size, limit));
 }
 
 // Calls each(record) for every whole record of type T lying back to back.
@@ -216,10 +207,6 @@ void CFrameData::OnSocketSubIndividual(const uint8_t* data, uint16_t size) {
     if (individualListener_) individualListener_->OnQueryIndividual(data, size);
 }
 
-void CFrameData::OnSocketSubCheckInState(const uint8_t* data, uint16_t size) {
-    if (checkInListener_) checkInListener_->onQueryCheckInResult(data, cut(size, kCheckInStateReadSize));
-}
-
 void CFrameData::OnSocketSubCheckInWritten(const uint8_t* data, uint16_t size) {
     CMD_GP_CheckInResult result;
     if (!copyRecord(data, size, result)) return;
@@ -240,10 +227,6 @@ void CFrameData::OnSocketSubPropertyBought(const uint8_t* data, uint16_t size) {
     if (propertyListener_) propertyListener_->onPropertyBuySucceed(data, size);
 }
 
-void CFrameData::OnSocketSubPropertyBuyFailed(const uint8_t* data, uint16_t size) {
-    if (propertyListener_) propertyListener_->onPropertyBuyFailure(data, cut(size, kPropertyFailureReadSize));
-}
-
 void CFrameData::OnSocketSubBackPack(const uint8_t* data, uint16_t size) {
     CWireReader reader(data, size);
     const uint16_t count = reader.read<uint16_t>();
@@ -257,10 +240,6 @@ void CFrameData::OnSocketSubBackPack(const uint8_t* data, uint16_t size) {
     if (propertyListener_) propertyListener_->onQueryBackPackSuccess(data, size);
 }
 
-void CFrameData::OnSocketSubBackPackFailed(const uint8_t* data, uint16_t size) {
-    if (propertyListener_) propertyListener_->onQueryBackPackFailure(data, size);
-}
-
 void CFrameData::OnSocketSubPropertyConfig(const uint8_t* data, uint16_t size) {
     CWireReader reader(data, size);
     reader.skip(kPropertyConfigHeadSize);
@@ -270,10 +249,6 @@ void CFrameData::OnSocketSubPropertyConfig(const uint8_t* data, uint16_t size) {
     const size_t whole = std::min<size_t>(count, reader.remaining() / sizeof(tagPropertyInfoEx));
     for (size_t i = 0; i < whole; ++i) properties().AddToPropertyConfig(reader.read<tagPropertyInfoEx>());
     if (propertyListener_) propertyListener_->onPropertyGetConfigSuccess(data, size);
-}
-
-void CFrameData::OnSocketSubPropertyConfigFailed(const uint8_t* data, uint16_t size) {
-    if (propertyListener_) propertyListener_->onPropertyGetConfigFailure(data, size);
 }
 
 void CFrameData::OnSocketSubClaimRecords(const uint8_t* data, uint16_t size) {
@@ -287,20 +262,12 @@ void CFrameData::OnSocketSubClaimRecords(const uint8_t* data, uint16_t size) {
     if (propertyListener_) propertyListener_->onGetPrizeClaimRecordsSuccess(data, size);
 }
 
-void CFrameData::OnSocketSubClaimRecordsFailed(const uint8_t* data, uint16_t size) {
-    if (propertyListener_) propertyListener_->onGetPrizeClaimRecordsFailure(data, size);
-}
-
 void CFrameData::OnSocketSubPrizeClaimed(const uint8_t* data, uint16_t size) {
     CMD_GP_PrizeClaimed claimed;
     if (!copyRecord(data, size, claimed)) return;
     properties().SetPropertyCount(claimed.dwPropertyID, claimed.dwCount);
     properties().SetPropertyCount(kPropertyOne, claimed.dwPropertyOneCount);
     if (propertyListener_) propertyListener_->onClaimPrizeSuccess(data, size);
-}
-
-void CFrameData::OnSocketSubPrizeClaimFailed(const uint8_t* data, uint16_t size) {
-    if (propertyListener_) propertyListener_->onClaimPrizeFailure(data, size);
 }
 
 void CFrameData::OnSocketSubPropertySold(const uint8_t* data, uint16_t size) {
@@ -311,15 +278,6 @@ void CFrameData::OnSocketSubPropertySold(const uint8_t* data, uint16_t size) {
     if (propertyListener_) propertyListener_->onPropertySellSucceed(data, size);
 }
 
-void CFrameData::OnSocketSubPropertySellFailed(const uint8_t* data, uint16_t size) {
-    if (propertyListener_)
-        propertyListener_->onPropertySellFailure(data, cut(size, kPropertyFailureReadSize));
-}
-
-void CFrameData::OnSocketSubSpecialOrder(const uint8_t* data, uint16_t size) {
-    if (specialOrderListener_) specialOrderListener_->OnUserCheckDaySpecialOrderResult(data, size);
-}
-
 void CFrameData::OnSocketSubTaskStatus(const uint8_t* data, uint16_t size) {
     tasks().ClearTaskStatus();
     forEachRecord<stUserTaskStatusItemWithKey>(
@@ -327,10 +285,6 @@ void CFrameData::OnSocketSubTaskStatus(const uint8_t* data, uint16_t size) {
             tasks().SetTaskStatus(record.key.dwTaskID, record.key.nServerID, record.item);
         });
     if (taskListener_) taskListener_->OnQueryUserTasksResult(data, size);
-}
-
-void CFrameData::OnSocketSubTaskStatusFailed(const uint8_t* data, uint16_t size) {
-    if (taskListener_) taskListener_->onQueryUserTaskFail(data, size);
 }
 
 void CFrameData::OnSocketSubTaskAwardTaken(const uint8_t* data, uint16_t size) {
@@ -343,26 +297,6 @@ void CFrameData::OnSocketSubTaskAwardTaken(const uint8_t* data, uint16_t size) {
         tasks().SetTaskStatus(key.dwTaskID, key.nServerID, status);
     }
     if (taskListener_) taskListener_->OnTakeUserTaskAwardSuccess(data, size);
-}
-
-void CFrameData::OnSocketSubTaskAwardTakeFailed(const uint8_t* data, uint16_t size) {
-    if (taskListener_) taskListener_->OnTakeUserTaskAwardFail(data, size);
-}
-
-void CFrameData::OnSocketSubTaskAwardQuery(const uint8_t* data, uint16_t size) {
-    if (taskListener_) taskListener_->OnQueryUserTaskAwardResult(data, size);
-}
-
-void CFrameData::OnSocketSubTaskAwardQueryFailed(const uint8_t* data, uint16_t size) {
-    if (taskListener_) taskListener_->onQueryUserTaskAwardFail(data, size);
-}
-
-void CFrameData::OnSocketSubKicked(const uint8_t* data, uint16_t size) {
-    if (kickListener_) kickListener_->OnUserKickedNotify(data, size);
-}
-
-void CFrameData::OnSocketSubGPSystemMessage(const uint8_t* data, uint16_t size) {
-    if (systemMessageListener_) systemMessageListener_->OnReceiveSystemMessage(data, size);
 }
 
 void CFrameData::OnSocketSubOperateSuccess(const uint8_t* /*data*/, uint16_t /*size*/) {
@@ -387,5 +321,5 @@ void CFrameData::showDescribeAlert(const uint8_t* data, uint16_t size, size_t re
     SEL_AlertHandler handler =
         target ? static_cast<SEL_AlertHandler>(&CFrameData::ccAlertButtonWithType) : nullptr;
     GetFrameManager()->setAlertSystem(ucs2ToUtf8(text.data(), units).c_str(), target, handler, kAlertTypeOk,
-                                      alertId, kTopmostTag);
+                                      alertId, CFrameManager::kTopmostOverlayTag);
 }

@@ -10,6 +10,7 @@
 #include "protocol/DeviceIdentity.h"
 #include "protocol/LogonRecords.h"
 #include "protocol/PacketHelper.h"
+#include "protocol/ProtocolConstants.h"
 #include "protocol/RoomRecords.h"
 #include "wire/Commands.h"
 
@@ -17,10 +18,6 @@ namespace {
 
 constexpr uint8_t kLogonKindAlways = 21;
 constexpr uint8_t kLogonOne = 1;
-constexpr int32_t kLogonTypeVisitor = 0;
-constexpr uint32_t kOperateNickName = 7;
-constexpr uint8_t kRoomPhasePlaying = 2;
-constexpr int32_t kTableChangeRequested = 1;
 constexpr uint32_t kAnyVersion = 0xFFFFFFFF;
 
 CGameData& store() {

@@ -10,6 +10,7 @@
 #include "protocol/CGameData.h"
 #include "protocol/CNotify.h"
 #include "protocol/CSpriteUser.h"
+#include "protocol/ProtocolConstants.h"
 #include "protocol/RoomRecords.h"
 #include "protocol/WireReader.h"
 #include "wire/Commands.h"
@@ -22,15 +23,6 @@ constexpr int32_t kConfigFinished = 20;
 constexpr int32_t kOnlineCount = 20;
 constexpr int32_t kEnrolCount = 0;
 constexpr int32_t kTaskNotice = 1;
-constexpr uint8_t kRoomPhaseNone = 0;
-constexpr uint8_t kRoomPhasePlaying = 2;
-constexpr int32_t kTableChangeRequested = 1;
-constexpr uint8_t kAlertRoomLogonFailure = 2;
-constexpr uint8_t kAlertRequestFailure = 7;
-constexpr uint8_t kAlertSystemClose = 19;
-constexpr uint8_t kAlertSystemNotice = 20;
-constexpr int kAlertTypeOk = 1;
-constexpr int kTopmostTag = 1001;
 constexpr size_t kSystemMessageTextLimit = 1023;
 constexpr uint16_t kShortestShownMessage = 2;
 constexpr const char* kSeatWaitingText = "等待系统分配位置";
@@ -158,10 +150,6 @@ void CFrameData::OnSocketSubUserEnter(const uint8_t* data, uint16_t size) {
     if (gameDelegate_ && head.cbUserStatus != kUserStatusHidden) gameDelegate_->OnUserEnter(user.get());
 }
 
-void CFrameData::OnSocketSubUserScore(const uint8_t* data, uint16_t size) {
-    if (gameDelegate_) gameDelegate_->OnUserScore(data, size);
-}
-
 void CFrameData::OnSocketSubUserStatus(const uint8_t* data, uint16_t size) {
     CMD_GR_UserStatus status;
     if (!copyRecord(data, size, status)) return;
@@ -247,10 +235,6 @@ void CFrameData::OnSocketSubRoomPrizeClaimed(const uint8_t* data, uint16_t size)
     if (gameDelegate_) gameDelegate_->OnClaimPrizeSuccess(data, size);
 }
 
-void CFrameData::OnSocketSubRoomPrizeClaimFailed(const uint8_t* data, uint16_t size) {
-    if (gameDelegate_) gameDelegate_->OnClaimPrizeFailure(data, size);
-}
-
 void CFrameData::OnSocketSubPropertyUsed(const uint8_t* data, uint16_t size) {
     CMD_GP_UserPropertyCount used;
     if (!copyRecord(data, size, used)) return;
@@ -267,18 +251,6 @@ void CFrameData::OnSocketSubPropertyUseFailed(const uint8_t* data, uint16_t size
 
 // ---- Matches (main 7) -------------------------------------------------------
 
-void CFrameData::OnSocketSubMatchResult(const uint8_t* data, uint16_t size) {
-    if (gameDelegate_) gameDelegate_->OnUserMatchResult(data, size);
-}
-
-void CFrameData::OnSocketSubMatchRoundFail(const uint8_t* data, uint16_t size) {
-    if (gameDelegate_) gameDelegate_->OnUserRoundFail(data, size);
-}
-
-void CFrameData::OnSocketSubMatchRoundPass(const uint8_t* data, uint16_t size) {
-    if (gameDelegate_) gameDelegate_->OnUserRoundSuc(data, size);
-}
-
 void CFrameData::OnSocketSubMatchEnrolCount(const uint8_t* data, uint16_t size) {
     uint32_t count;
     if (!copyRecord(data, size, count)) return;
@@ -288,14 +260,6 @@ void CFrameData::OnSocketSubMatchEnrolCount(const uint8_t* data, uint16_t size) 
 }
 
 // ---- Frame messages (main 100) ----------------------------------------------
-
-void CFrameData::OnSocketSubUserChat(const uint8_t* data, uint16_t size) {
-    if (gameDelegate_) gameDelegate_->OnUserChat(data, size);
-}
-
-void CFrameData::OnSocketSubUserExpression(const uint8_t* data, uint16_t size) {
-    if (gameDelegate_) gameDelegate_->OnUserImage(data, size);
-}
 
 void CFrameData::OnSocketSubGameStatus(const uint8_t* data, uint16_t size) {
     if (size < 1) return;
@@ -317,10 +281,6 @@ void CFrameData::OnSocketSubGameScene(const uint8_t* data, uint16_t size) {
     if (gameDelegate_) gameDelegate_->OnGameMessageWithScene(data, size, gameStatus_);
 }
 
-void CFrameData::OnSocketSubFrameSystemMessage(const uint8_t* data, uint16_t size) {
-    if (gameDelegate_) gameDelegate_->OnReceiveSystemMessage(data, size);
-}
-
 // ---- System (main 1000) -----------------------------------------------------
 
 void CFrameData::OnSocketSubSystemMessage(const uint8_t* data, uint16_t size) {
@@ -332,13 +292,14 @@ void CFrameData::OnSocketSubSystemMessage(const uint8_t* data, uint16_t size) {
     if (message.wType & closing) {
         if (message.wLength > kShortestShownMessage) {
             GetFrameManager()->setAlertSystem(toUtf8(message.szString, kSystemMessageTextLimit).c_str(), this,
-                                              alertButton(), kAlertTypeOk, kAlertSystemClose, kTopmostTag);
+                                              alertButton(), kAlertTypeOk, kAlertSystemClose,
+                                              CFrameManager::kTopmostOverlayTag);
         }
         PostFrameNotification("ccNd_LayerNotify_CloseGame", 0);
         PostFrameNotification("ccNd_FrameSocket_Close", 0);
     } else if (message.wType & wire::kSystemMessageEject) {
         GetFrameManager()->setAlertSystem(toUtf8(message.szString).c_str(), this, alertButton(), kAlertTypeOk,
-                                          kAlertSystemNotice, kTopmostTag);
+                                          kAlertSystemNotice, CFrameManager::kTopmostOverlayTag);
     } else if (gameDelegate_) {
         gameDelegate_->OnReceiveSystemMessage(data, size);
     }

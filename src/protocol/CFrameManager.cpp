@@ -11,6 +11,7 @@
 #include "engine/platform/NotificationCenter.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CRecordingPresenter.h"
+#include "protocol/ProtocolConstants.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ constexpr float kFrameInterval = 1.0f / 60;
 constexpr float kLockTimeout = 200;
 constexpr float kSceneFadeSeconds = 2;
 constexpr const char* kLockTimeoutText = "操作失败，可能因为网络不稳定，请重试...";
-constexpr int kAlertTypeOk = 1;
 constexpr int kLockModeRemove = 0;
 constexpr int kLockModeShow = 1;
 

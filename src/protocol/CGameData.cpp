@@ -2,17 +2,16 @@
 
 #include <cstring>
 
+#include "app/LogTag.h"
 #include "engine/base/Log.h"
 #include "engine/base/ResetRegistry.h"
 #include "protocol/CFrameManager.h"
 #include "protocol/CSpriteData.h"
+#include "protocol/ProtocolConstants.h"
 
 namespace {
 
 CGameData* gInstance = nullptr;
-
-constexpr int32_t kLogonTypeAccount = 1;
-constexpr uint32_t kOperateNickName = 7;
 
 const tagGameServer* serverAt(const CSpriteData& data) {
     if (data.getDataSize() < sizeof(tagGameServer)) return nullptr;
@@ -91,7 +90,7 @@ void CGameData::clearIndividual() {
 void CGameData::setCurGameRoom(const tagGameServer& server) {
     curGameRoom_ = server;
     if (!getRoomLimit(server.wServerID, curRoomLimit_)) {
-        eng::Log::write(eng::LogLevel::Error, "NorvoFishTag",
+        eng::Log::write(eng::LogLevel::Error, kLogTag,
                         "no room limit found for " + std::to_string(server.wServerID));
     }
 }

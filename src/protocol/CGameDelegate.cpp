@@ -32,6 +32,8 @@ void CGameDelegate::onGameFrameWithTaskInfo(const void* data, uint16_t size) {
     CWireReader reader(data, size);
     const uint8_t count = reader.read<uint8_t>();
     if (reader.isShort()) return;
+    // Each list is the whole list: it replaces the one before.
+    roomTasks_.clear();
     for (unsigned i = 0; i < count && reader.remaining() >= sizeof(tagRoomTaskItem); ++i) {
         roomTasks_.emplace_back(
             CSpriteData::spriteData(reader.current(), sizeof(tagRoomTaskItem), kDataTypeLogon));

@@ -204,6 +204,7 @@ static_assert(sizeof(CMD_GP_PropertySold) == 20);
 // Lengths of the record parts that replies are read with.
 constexpr size_t kGameKindRecordSize = 412;
 constexpr size_t kPropertyConfigHeadSize = 256;   // reply 526: skipped bytes before the count
+constexpr size_t kCheckInStateReadSize = 315;     // reply 513
 constexpr size_t kPropertyFailureReadSize = 132;  // replies 521 and 545
 constexpr size_t kOperateFailureReadSize = 260;   // reply 901
 constexpr size_t kModifyIndividualCapacity = 16313;

@@ -38,6 +38,38 @@ CGameData& store() {
     return *CGameData::getInstance();
 }
 
+// A user-service reply and the listener operation it reaches, with the size
+// that operation is given; no listener when the reply reaches none.
+struct ListenerCase {
+    uint16_t sub;
+    std::vector<uint8_t> record;
+    const char* listener;
+    uint16_t size;
+};
+
+std::vector<ListenerCase> listenerCases() {
+    const std::vector<uint8_t> big(400, 1);
+    return {
+        {wire::kSubGPFaceChanged, Bytes().u16(9), "FaceInfo", 2},
+        {wire::kSubGPCheckInState, big, "CheckInQuery", 315},
+        {wire::kSubGPPropertyBuyFailed, big, "BuyFail", 132},
+        {wire::kSubGPPropertySellFailed, big, "SellFail", 132},
+        {wire::kSubGPBackPackFailed, {}, "BackPackFail", 0},
+        {wire::kSubGPPropertyConfigFailed, {}, "ConfigFail", 0},
+        {wire::kSubGPClaimPrizeRecordsFailed, {}, "RecordsFail", 0},
+        {wire::kSubGPPrizeClaimFailed, {}, "ClaimFail", 0},
+        {wire::kSubGPSpecialOrderResult, Bytes().u32(1), "SpecialOrder", 4},
+        {wire::kSubGPTaskStatusFailed, {}, "TasksFail", 0},
+        {wire::kSubGPTaskAwardTakeFailed, {}, "TakeFail", 0},
+        {wire::kSubGPTaskAwardQueryResult, Bytes().u32(1), "AwardResult", 4},
+        {wire::kSubGPTaskAwardQueryFailed, {}, "AwardFail", 0},
+        {wire::kSubGPKickedFromGame, Bytes().u32(1), "Kicked", 4},
+        {wire::kSubGPSystemMessage, Bytes().u32(1), "SystemMessage", 4},
+        {wire::kSubGPFaceChanged, Bytes().u8(9), nullptr, 0},  // too short: ignored
+        {999, Bytes().u32(1), nullptr, 0},                     // unknown sub: ignored
+    };
+}
+
 }  // namespace
 
 class LoginRepliesTest : public prototest::ProtocolTest {
@@ -164,33 +196,8 @@ TEST_F(LoginRepliesTest, PersonalDataFillsTheDetailsFromBlocks) {
 }
 
 TEST_F(LoginRepliesTest, ListenersGetTheirRecords) {
-    struct Case {
-        uint16_t sub;
-        std::vector<uint8_t> record;
-        const char* listener;
-        uint16_t size;  // as the listener is given it
-    };
-    const std::vector<uint8_t> big(400, 1);
-    const std::vector<Case> cases = {
-        {wire::kSubGPFaceChanged, Bytes().u16(9), "FaceInfo", 2},
-        {wire::kSubGPCheckInState, big, "CheckInQuery", 315},
-        {wire::kSubGPPropertyBuyFailed, big, "BuyFail", 132},
-        {wire::kSubGPPropertySellFailed, big, "SellFail", 132},
-        {wire::kSubGPBackPackFailed, {}, "BackPackFail", 0},
-        {wire::kSubGPPropertyConfigFailed, {}, "ConfigFail", 0},
-        {wire::kSubGPClaimPrizeRecordsFailed, {}, "RecordsFail", 0},
-        {wire::kSubGPPrizeClaimFailed, {}, "ClaimFail", 0},
-        {wire::kSubGPSpecialOrderResult, Bytes().u32(1), "SpecialOrder", 4},
-        {wire::kSubGPTaskStatusFailed, {}, "TasksFail", 0},
-        {wire::kSubGPTaskAwardTakeFailed, {}, "TakeFail", 0},
-        {wire::kSubGPTaskAwardQueryResult, Bytes().u32(1), "AwardResult", 4},
-        {wire::kSubGPTaskAwardQueryFailed, {}, "AwardFail", 0},
-        {wire::kSubGPKickedFromGame, Bytes().u32(1), "Kicked", 4},
-        {wire::kSubGPSystemMessage, Bytes().u32(1), "SystemMessage", 4},
-        {wire::kSubGPFaceChanged, Bytes().u8(9), nullptr, 0},  // too short: ignored
-        {999, Bytes().u32(1), nullptr, 0},                     // unknown sub: ignored
-    };
-    for (const Case& c : cases) {
+    const std::vector<ListenerCase> cases = listenerCases();
+    for (const ListenerCase& c : cases) {
         listeners.calls.clear();
         login(wire::kMainGPUserService, c.sub, c.record);
         if (!c.listener) {
@@ -201,6 +208,21 @@ TEST_F(LoginRepliesTest, ListenersGetTheirRecords) {
         EXPECT_EQ(listeners.calls[0].first, c.listener);
         EXPECT_EQ(listeners.calls[0].second, c.size) << c.sub;
     }
+    EXPECT_EQ(store().getFaceId(), 9);
+}
+
+TEST_F(LoginRepliesTest, EmptySlotsAreSkippedAndTheRecordStillStored) {
+    CFrameData* hub = GetFrameData();
+    hub->setRegistLogonInterface(nullptr);
+    hub->setIndividualInterface(nullptr);
+    hub->setCheckDaySpecialOrderInterface(nullptr);
+    hub->setPropertyInterface(nullptr);
+    hub->setSystemMessageInterface(nullptr);
+    hub->setUserKickInterface(nullptr);
+    hub->setUserTaskInterface(nullptr);
+    hub->setCheckInInterface(nullptr);
+    for (const ListenerCase& c : listenerCases()) login(wire::kMainGPUserService, c.sub, c.record);
+    EXPECT_TRUE(listeners.calls.empty());
     EXPECT_EQ(store().getFaceId(), 9);
 }
 

@@ -158,6 +158,37 @@ TEST_F(RoomRepliesTest, GameMessagesReachOnlyAGameDelegate) {
     EXPECT_TRUE(posted().empty());
 }
 
+TEST_F(RoomRepliesTest, HandedOnRecordsReachTheGameDelegateWhenThereIsOne) {
+    struct Case {
+        uint16_t main;
+        uint16_t sub;
+        const char* call;
+    };
+    const Case cases[] = {
+        {wire::kMainGRUser, wire::kSubGRUserScore, "UserScore"},
+        {wire::kMainGRUser, wire::kSubGRUserPrizeClaimFailed, "ClaimPrizeFailure"},
+        {wire::kMainGRMatch, wire::kSubGRMatchResult, "MatchResult"},
+        {wire::kMainGRMatch, wire::kSubGRMatchRoundFail, "RoundFail"},
+        {wire::kMainGRMatch, wire::kSubGRMatchRoundPass, "RoundSuc"},
+        {wire::kMainGFFrame, wire::kSubGFUserChat, "UserChat"},
+        {wire::kMainGFFrame, wire::kSubGFUserExpression, "UserImage"},
+        {wire::kMainGFFrame, wire::kSubGFSystemMessage, "SystemMessage"},
+    };
+    const Bytes record = Bytes().u32(kOther).u16(3);
+    for (const Case& c : cases) {
+        game.calls.clear();
+        room(c.main, c.sub, record);
+        ASSERT_EQ(game.calls.size(), 1u) << c.sub;
+        EXPECT_EQ(game.calls[0].name, c.call);
+        EXPECT_EQ(game.calls[0].size, 6) << c.sub;
+    }
+
+    GetFrameData()->setGameDelegate(nullptr);
+    game.calls.clear();
+    for (const Case& c : cases) room(c.main, c.sub, record);
+    EXPECT_TRUE(game.calls.empty());
+}
+
 TEST_F(RoomRepliesTest, FrameMessagesAndTheRoomTaskList) {
     store().setRoomSceneFlag(true);
     watch({"ccNd_LayerNotify"});
@@ -184,6 +215,14 @@ TEST_F(RoomRepliesTest, FrameMessagesAndTheRoomTaskList) {
     room(wire::kMainGFFrame, wire::kSubGFGameStatus, Bytes().u8(5));
     ASSERT_EQ(posted().size(), 1u);
     EXPECT_EQ(posted()[0].text0, "CGameLayer");
+}
+
+TEST_F(RoomRepliesTest, ASecondRoomTaskListReplacesTheFirst) {
+    room(wire::kMainGFFrame, wire::kSubGFRoomTaskList, Bytes().u8(2).u16(8).zeros(12).u16(9).zeros(12));
+    room(wire::kMainGFFrame, wire::kSubGFRoomTaskList, Bytes().u8(1).u16(5).zeros(12));
+    ASSERT_EQ(game.getRoomTaskList().size(), 1u);
+    EXPECT_EQ(game.getRoomTaskList()[0]->getData()[0], 5);
+    EXPECT_EQ(game.names(), (std::vector<std::string>{"ViewTaskInfo", "ViewTaskInfo"}));
 }
 
 TEST_F(RoomRepliesTest, ClosingSystemMessageAlertsOnlyWithALongerText) {
