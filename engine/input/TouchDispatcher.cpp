@@ -18,8 +18,8 @@ bool servedBefore(const std::shared_ptr<TouchHandler>& a, const std::shared_ptr<
 
 // A delegate that leaves the scene from its own handler (a dialog closing on a
 // tap) may drop its last owner there; it lives until the call returns.
-RefPtr<Ref> holdDuringCall(TouchDelegate* delegate) {
-    return RefPtr<Ref>(dynamic_cast<Ref*>(delegate));
+RefPtr<Ref> holdDuringCall(const TouchHandler& handler) {
+    return RefPtr<Ref>(handler.object);
 }
 
 }  // namespace
@@ -46,6 +46,7 @@ void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority)
 }
 
 void TouchDispatcher::add(HandlerPtr handler) {
+    handler->object = dynamic_cast<Ref*>(handler->delegate);
     handler->sequence = ++nextSequence_;
     if (dispatching_ > 0) {
         pending_.push_back({Change::Add, handler, handler->delegate, 0});
@@ -149,70 +150,81 @@ void TouchDispatcher::applyChanges() {
 void TouchDispatcher::dispatch(Phase phase, TouchList& touches) {
     if (!dispatchEvents_ || touches.empty()) return;
     ++dispatching_;
-    dispatchTargeted(phase, touches);
-    if (!touches.empty()) dispatchStandard(phase, touches);
+    const size_t kept = dispatchTargeted(phase, touches);
+    if (kept == touches.size()) {
+        dispatchStandard(phase, touches);
+    } else if (kept > 0) {
+        dispatchStandard(phase,
+                         TouchList(touches.begin(), touches.begin() + static_cast<std::ptrdiff_t>(kept)));
+    }
     if (--dispatching_ == 0) applyChanges();
 }
 
-// Removes the touches that a swallowing claimer took from `touches`.
-void TouchDispatcher::dispatchTargeted(Phase phase, TouchList& touches) {
-    const std::vector<HandlerPtr> handlers = handlers_;
-    const TouchList offered = touches;
-    for (Touch* touch : offered) {
-        const int id = touch->getID();
-        // A new touch under an old id: a claim left from one whose end was never
-        // dispatched (dispatch was off) does not carry over to it.
+// Moves the touches that a swallowing claimer took behind the others, which keep
+// their order, and returns how many others there are.
+size_t TouchDispatcher::dispatchTargeted(Phase phase, TouchList& touches) {
+    size_t kept = 0;
+    for (size_t i = 0; i < touches.size(); ++i) {
+        if (!offerTargeted(phase, touches[i])) std::swap(touches[kept++], touches[i]);
+    }
+    return kept;
+}
+
+// True when a swallowing delegate claimed the touch.
+bool TouchDispatcher::offerTargeted(Phase phase, Touch* touch) {
+    const int id = touch->getID();
+    // A new touch under an old id: a claim left from one whose end was never
+    // dispatched (dispatch was off) does not carry over to it.
+    if (phase == Phase::Began) {
+        for (const HandlerPtr& h : handlers_) std::erase(h->claimedTouches, id);
+    }
+    for (const HandlerPtr& handler : handlers_) {
+        TouchHandler& h = *handler;
+        if (!h.targeted) break;
+        if (h.removed) continue;
+        bool claimed = false;
         if (phase == Phase::Began) {
-            for (const HandlerPtr& h : handlers) std::erase(h->claimedTouches, id);
-        }
-        for (const HandlerPtr& h : handlers) {
-            if (!h->targeted) break;
-            if (h->removed) continue;
-            const RefPtr<Ref> hold = holdDuringCall(h->delegate);
-            bool claimed = false;
-            if (phase == Phase::Began) {
-                claimed = h->delegate->ccTouchBegan(touch);
-                if (claimed && !h->removed) h->claimedTouches.push_back(id);
+            const RefPtr<Ref> hold = holdDuringCall(h);
+            claimed = h.delegate->ccTouchBegan(touch);
+            if (claimed && !h.removed) h.claimedTouches.push_back(id);
+        } else {
+            auto it = std::find(h.claimedTouches.begin(), h.claimedTouches.end(), id);
+            if (it == h.claimedTouches.end()) continue;
+            claimed = true;
+            const RefPtr<Ref> hold = holdDuringCall(h);
+            if (phase == Phase::Moved) {
+                h.delegate->ccTouchMoved(touch);
             } else {
-                auto it = std::find(h->claimedTouches.begin(), h->claimedTouches.end(), id);
-                if (it == h->claimedTouches.end()) continue;
-                claimed = true;
-                if (phase == Phase::Moved) {
-                    h->delegate->ccTouchMoved(touch);
+                h.claimedTouches.erase(it);
+                if (phase == Phase::Ended) {
+                    h.delegate->ccTouchEnded(touch);
                 } else {
-                    h->claimedTouches.erase(it);
-                    if (phase == Phase::Ended) {
-                        h->delegate->ccTouchEnded(touch);
-                    } else {
-                        h->delegate->ccTouchCancelled(touch);
-                    }
+                    h.delegate->ccTouchCancelled(touch);
                 }
             }
-            if (claimed && h->swallowsTouches) {
-                std::erase(touches, touch);
-                break;
-            }
         }
+        if (claimed && h.swallowsTouches) return true;
     }
+    return false;
 }
 
 void TouchDispatcher::dispatchStandard(Phase phase, const TouchList& touches) {
-    const std::vector<HandlerPtr> handlers = handlers_;
-    for (const HandlerPtr& h : handlers) {
-        if (h->targeted || h->removed) continue;
-        const RefPtr<Ref> hold = holdDuringCall(h->delegate);
+    for (const HandlerPtr& handler : handlers_) {
+        const TouchHandler& h = *handler;
+        if (h.targeted || h.removed) continue;
+        const RefPtr<Ref> hold = holdDuringCall(h);
         switch (phase) {
             case Phase::Began:
-                h->delegate->ccTouchesBegan(touches);
+                h.delegate->ccTouchesBegan(touches);
                 break;
             case Phase::Moved:
-                h->delegate->ccTouchesMoved(touches);
+                h.delegate->ccTouchesMoved(touches);
                 break;
             case Phase::Ended:
-                h->delegate->ccTouchesEnded(touches);
+                h.delegate->ccTouchesEnded(touches);
                 break;
             case Phase::Cancelled:
-                h->delegate->ccTouchesCancelled(touches);
+                h.delegate->ccTouchesCancelled(touches);
                 break;
         }
     }
@@ -221,24 +233,32 @@ void TouchDispatcher::dispatchStandard(Phase phase, const TouchList& touches) {
 // ---- injection
 
 void TouchDispatcher::touchBegan(int id, const Vec2& location) {
-    touches(Phase::Began, {{id, location}});
+    const Point point{id, location};
+    inject(Phase::Began, {&point, 1});
 }
 
 void TouchDispatcher::touchMoved(int id, const Vec2& location) {
-    touches(Phase::Moved, {{id, location}});
+    const Point point{id, location};
+    inject(Phase::Moved, {&point, 1});
 }
 
 void TouchDispatcher::touchEnded(int id, const Vec2& location) {
-    touches(Phase::Ended, {{id, location}});
+    const Point point{id, location};
+    inject(Phase::Ended, {&point, 1});
 }
 
 void TouchDispatcher::touchCancelled(int id, const Vec2& location) {
-    touches(Phase::Cancelled, {{id, location}});
+    const Point point{id, location};
+    inject(Phase::Cancelled, {&point, 1});
 }
 
 void TouchDispatcher::touches(Phase phase, const std::vector<std::pair<int, Vec2>>& points) {
-    std::vector<RefPtr<Touch>> held;  // ended touches leave active_ before delegates are done
+    inject(phase, points);
+}
+
+void TouchDispatcher::inject(Phase phase, std::span<const Point> points) {
     TouchList list;
+    list.reserve(points.size());
     for (const auto& [id, location] : points) {
         auto it = active_.find(id);
         if (phase == Phase::Began) {
@@ -251,11 +271,13 @@ void TouchDispatcher::touches(Phase phase, const std::vector<std::pair<int, Vec2
             if (it == active_.end()) continue;
             it->second->moveTo(location);
         }
-        held.push_back(it->second);
+        // Held by the list until the delegates are done: an ended touch leaves active_ now.
+        it->second->retain();
         list.push_back(it->second.get());
         if (phase == Phase::Ended || phase == Phase::Cancelled) active_.erase(it);
     }
     dispatch(phase, list);
+    for (Touch* touch : list) touch->release();
 }
 
 }  // namespace eng

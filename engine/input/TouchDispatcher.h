@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace eng {
 // A delegate's registration.
 struct TouchHandler {
     TouchDelegate* delegate = nullptr;
+    Ref* object = nullptr;  // the delegate as an engine object (or null), found once at registration
     int priority = 0;
     bool targeted = true;
     bool swallowsTouches = false;
@@ -73,16 +75,22 @@ private:
         int priority;
     };
 
+    using Point = std::pair<int, Vec2>;
+
     void add(HandlerPtr handler);
     void insertSorted(const HandlerPtr& handler);
     void eraseDelegate(TouchDelegate* delegate);
     void applyChanges();
     HandlerPtr liveHandler(TouchDelegate* delegate) const;
+    void inject(Phase phase, std::span<const Point> points);
     void dispatch(Phase phase, TouchList& touches);
-    void dispatchTargeted(Phase phase, TouchList& touches);
+    size_t dispatchTargeted(Phase phase, TouchList& touches);
+    bool offerTargeted(Phase phase, Touch* touch);
     void dispatchStandard(Phase phase, const TouchList& touches);
 
-    std::vector<HandlerPtr> handlers_;  // targeted first, each kind in serving order
+    // Targeted first, each kind in serving order. Changed only while no dispatch
+    // runs (changes made during one wait in pending_), so a dispatch walks it in place.
+    std::vector<HandlerPtr> handlers_;
     std::vector<Change> pending_;
     std::map<int, RefPtr<Touch>> active_;
     unsigned long nextSequence_ = 0;

@@ -112,8 +112,18 @@ void Node::addChild(Node* child, int zOrder) {
     if (child) addChild(child, zOrder, child->tag_);
 }
 
+bool Node::isSelfOrAncestor(const Node* node) const {
+    for (const Node* at = this; at != nullptr; at = at->parent_)
+        if (at == node) return true;
+    return false;
+}
+
 void Node::addChild(Node* child, int zOrder, int tag) {
-    if (!child || child == this) return;
+    if (!child) return;
+    if (isSelfOrAncestor(child)) {
+        Log::error("addChild: a node cannot be its own child or an ancestor's child");
+        return;
+    }
     if (child->parent_) {
         Log::error("addChild: the node already has a parent");
         return;

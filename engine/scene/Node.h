@@ -92,6 +92,8 @@ public:
     // Hierarchy.
     void addChild(Node* child);
     void addChild(Node* child, int zOrder);
+    // Refused (logged, no change) for a child that already has a parent, or that is
+    // this node or one of its ancestors, which would close a loop in the tree.
     virtual void addChild(Node* child, int zOrder, int tag);
     virtual void removeChild(Node* child, bool cleanup = true);
     virtual void removeChildByTag(int tag, bool cleanup = true);
@@ -187,6 +189,7 @@ public:
 
 private:
     void insertChild(Node* child);
+    bool isSelfOrAncestor(const Node* node) const;
     void detachChild(Node* child, bool cleanup);
     Color3B parentCascadeColor() const;
     uint8_t parentCascadeOpacity() const;

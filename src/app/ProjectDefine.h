@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/base/RefPtr.h"
@@ -19,7 +20,8 @@ public:
     static void destroyInstance();
 
     // Reads the file into the fields. Every section and key is required: each one
-    // missing is logged by name and leaves the configuration incomplete.
+    // missing is logged by name and leaves the configuration incomplete, and so
+    // does a number that is not one whole decimal in range (the field is then 0).
     void initProjectDefine();
     // False when the file, a section or a key was missing; a logon must then fail
     // as if the server could not be reached.
@@ -28,9 +30,9 @@ public:
     eng::Dictionary* getDictionary() const { return dictionary_.get(); }
 
     std::string logonAddress;
-    uint32_t logonPort = 0;   // the connection uses the low 16 bits
+    uint32_t logonPort = 0;   // read only when it fits in 16 bits
     std::string compilation;  // sent to the login server right after every connect
-    uint16_t gameKindID = 0;
+    uint16_t gameKindID = 0;  // any 32-bit number is read, its low 16 bits kept
     uint16_t matchKindID = 0;
     // Not read from the file: the lobby sets it to gameKindID or matchKindID before
     // it logs on to a room server.
@@ -40,7 +42,12 @@ public:
 
 private:
     CProjectDefine() = default;
+    // Null when the section or the key is missing (logged).
+    std::optional<std::string> readValue(eng::Dictionary* section, const char* sectionKey, const char* key);
     std::string readText(eng::Dictionary* section, const char* sectionKey, const char* key);
+    uint32_t readNumber(eng::Dictionary* section, const char* sectionKey, const char* key, uint32_t max);
+    uint32_t readVersion(eng::Dictionary* section, const char* sectionKey, const char* key, int scratch[4]);
+    void refuseValue(const char* sectionKey, const char* key, const std::string& text);
     eng::Dictionary* readSection(eng::Dictionary* root, const char* key);
 
     eng::RefPtr<eng::Dictionary> dictionary_;
@@ -50,7 +57,9 @@ private:
 // Packs "a,b,c,d" as (a << 24) + (b << 16) + (c << 8) + d, each cut to 8 bits. The
 // four scratch numbers are the caller's: numbers missing from the text keep the
 // values they had, so a short second version carries the first one's over.
-uint32_t packVersion(const std::string& text, int scratch[4]);
+// Null, with the scratch numbers untouched, unless the text is one to four
+// comma-separated decimals, each a whole non-negative int.
+std::optional<uint32_t> packVersion(const std::string& text, int scratch[4]);
 
 // The configuration, read on first call.
 CProjectDefine* GetProject();

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "net/DataType.h"
 
 // One record of bytes with its kind and command numbers; the data is an owned
-// copy followed by one zero byte.
+// copy followed by one zero byte. A record made from a text may carry an attached
+// object: the record retains it for its whole life (a copy retains it too).
 class CSpriteData : public eng::Ref {
 public:
     // New objects owned by the caller.
@@ -28,7 +30,8 @@ public:
     uint16_t getDataSize() const { return size_; }
     const uint8_t* getData() const { return data_.data(); }
     uint8_t* getData() { return data_.data(); }
-    eng::Ref* getObject() const { return object_; }
+    // The attached object, or null; valid while the record lives.
+    eng::Ref* getObject() const { return object_.get(); }
 
 private:
     CSpriteData(_DataType type, uint16_t main, uint16_t sub, const void* bytes, uint16_t size);
@@ -38,5 +41,5 @@ private:
     uint16_t sub_;
     uint16_t size_;
     std::vector<uint8_t> data_;
-    eng::Ref* object_ = nullptr;  // not owned
+    eng::RefPtr<eng::Ref> object_;
 };

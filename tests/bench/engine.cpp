@@ -54,12 +54,20 @@ private:
     bool claims_;
 };
 
-void BM_TouchThroughTargetedDelegates(benchmark::State& state) {
+// The same as an engine object, as layers and buttons are: each is held for the
+// length of its calls.
+class RefBystander : public eng::Ref, public Bystander {
+public:
+    using Bystander::Bystander;
+};
+
+template <typename Delegate>
+void touchThrough(benchmark::State& state) {
     eng::ResetRegistry::resetAll();
     eng::TouchDispatcher* dispatcher = eng::Director::getInstance()->getTouchDispatcher();
-    std::vector<std::unique_ptr<Bystander>> delegates;
+    std::vector<std::unique_ptr<Delegate>> delegates;
     for (int64_t i = 0; i < state.range(0); ++i) {
-        delegates.push_back(std::make_unique<Bystander>(i + 1 == state.range(0)));
+        delegates.push_back(std::make_unique<Delegate>(i + 1 == state.range(0)));
         dispatcher->addTargetedDelegate(delegates.back().get(), static_cast<int>(i) - 300, true);
     }
     for (auto _ : state) {
@@ -69,7 +77,16 @@ void BM_TouchThroughTargetedDelegates(benchmark::State& state) {
     dispatcher->removeAllDelegates();
     eng::ResetRegistry::resetAll();
 }
+
+void BM_TouchThroughTargetedDelegates(benchmark::State& state) {
+    touchThrough<Bystander>(state);
+}
 BENCHMARK(BM_TouchThroughTargetedDelegates)->Arg(200);
+
+void BM_TouchThroughTargetedRefDelegates(benchmark::State& state) {
+    touchThrough<RefBystander>(state);
+}
+BENCHMARK(BM_TouchThroughTargetedRefDelegates)->Arg(200);
 
 }  // namespace
 

@@ -28,6 +28,16 @@ eng::RefPtr<CSpriteData> record(_DataType type, uint8_t value) {
     return CSpriteData::spriteData(&value, 1, type);
 }
 
+// Counts its own destruction.
+class Attached : public eng::Ref {
+public:
+    explicit Attached(int& deaths) : deaths_(deaths) {}
+    ~Attached() override { ++deaths_; }
+
+private:
+    int& deaths_;
+};
+
 }  // namespace
 
 class RegistryTest : public prototest::ProtocolTest {};
@@ -93,6 +103,23 @@ TEST_F(RegistryTest, DataArraysAreNamedByTheirFirstElement) {
     manager->addManagerArray({record(kDataTypeGameServer, 5)}, true);
     EXPECT_EQ(manager->getManagerArray(kDataTypeGameServer)->front()->getData()[0], 4);
     EXPECT_EQ(manager->getManagerArray(kDataTypeGameKind)->size(), 1u);
+}
+
+TEST_F(RegistryTest, ARecordKeepsItsAttachedObjectAliveUntilItGoes) {
+    int deaths = 0;
+    auto* object = new Attached(deaths);
+    CSpriteData* data = CSpriteData::socketData("text", object);
+    object->release();  // the creator lets go
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(data->getObject(), object);
+    EXPECT_STREQ(reinterpret_cast<const char*>(data->getData()), "text");
+
+    CSpriteData* copy = CSpriteData::socketData(*data);
+    data->release();
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(copy->getObject(), object);
+    copy->release();
+    EXPECT_EQ(deaths, 1);
 }
 
 TEST_F(RegistryTest, LevelNameFollowsTheThresholds) {

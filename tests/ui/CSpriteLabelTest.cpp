@@ -54,7 +54,7 @@ TEST_F(LabelTest, ScoreModesFormatTheScoreAndGetStringKeepsTheText) {
 TEST_F(LabelTest, BackShorteningNeverExceedsTheLimit) {
     CSpriteLabel* label = addLabel();
     const std::string texts[] = {"The quick brown fox jumps over the lazy dog",
-                                 "捕鱼达人欢迎您来到游戏大厅一起玩", "mixed 混合 text 文本 here"};
+                                 "欢迎您来到游戏大厅和朋友一起玩吧", "mixed 混合 text 文本 here"};
     for (const std::string& text : texts) {
         label->setString(text, 100, Ellipsis_Back);
         const std::string& shown = label->getShownText();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
@@ -196,6 +197,35 @@ TEST_F(NodeTest, ColourAndOpacityCascadeWhenEnabled) {
     EXPECT_EQ(child->getOpacity(), 255);
     child->removeFromParent();
     EXPECT_EQ(child->getDisplayedOpacity(), 255);
+}
+
+TEST_F(NodeTest, RefusesItselfOrAnAncestorAsAChild) {
+    int errors = 0;
+    eng::Log::setSink([&errors](eng::LogLevel level, const std::string&, const std::string&) {
+        if (level == eng::LogLevel::Error) ++errors;
+    });
+    auto* root = Node::create();
+    auto* middle = Node::create();
+    auto* leaf = Node::create();
+    root->addChild(middle);
+    middle->addChild(leaf);
+
+    struct Case {
+        Node* parent;
+        Node* child;
+    };
+    const Case cases[] = {{leaf, root}, {middle, root}, {leaf, middle}, {leaf, leaf}, {root, root}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        cases[i].parent->addChild(cases[i].child);
+        EXPECT_EQ(errors, static_cast<int>(i) + 1) << "case " << i;
+        EXPECT_EQ(root->getParent(), nullptr) << "case " << i;
+        EXPECT_EQ(root->getChildren(), std::vector<Node*>{middle}) << "case " << i;
+        EXPECT_EQ(middle->getParent(), root) << "case " << i;
+        EXPECT_EQ(middle->getChildren(), std::vector<Node*>{leaf}) << "case " << i;
+        EXPECT_EQ(leaf->getParent(), middle) << "case " << i;
+        EXPECT_TRUE(leaf->getChildren().empty()) << "case " << i;
+    }
+    eng::Log::reset();
 }
 
 TEST_F(NodeTest, UserObjectIsRetainedWhileSet) {
