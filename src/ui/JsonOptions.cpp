@@ -54,23 +54,27 @@ constexpr std::string_view kKeyNames[] = {LAYOUT_OPTION_KEYS(LAYOUT_OPTION_KEY_N
 #undef LAYOUT_OPTION_KEY_NAME
 static_assert(std::size(kKeyNames) == kKeyCount);
 
-constexpr uint32_t hashOf(std::string_view text) {
-    uint32_t hash = 2166136261u;  // FNV-1a
-    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash;
-}
-
-// An open-addressed table of key numbers by name hash, filled at compile time;
-// at most a third full, so a member that is no key usually meets an empty slot at once.
+// An open-addressed table of key numbers, filled at compile time and at most
+// a third full, so that a member that is no key usually meets an empty slot at once.
 constexpr size_t kSlots = 256;
 constexpr uint8_t kEmptySlot = 0xFF;
 static_assert(kKeyCount * 3 <= kSlots && kKeyCount < kEmptySlot);
+
+// The home slot of a non-empty name: its length and three of its bytes, spread
+// by a Fibonacci multiply; cheap, and it keeps the keys nearly apart.
+constexpr size_t homeSlot(std::string_view name) {
+    auto byte = [&](size_t at) { return static_cast<uint32_t>(static_cast<unsigned char>(name[at])); };
+    const uint32_t hash =
+        ((static_cast<uint32_t>(name.size()) * 31 + byte(0)) * 31 + byte(name.size() / 2)) * 31 +
+        byte(name.size() - 1);
+    return (hash * 2654435769u) >> 24;  // the top 8 bits: one of the 256 slots
+}
 
 constexpr std::array<uint8_t, kSlots> makeKeySlots() {
     std::array<uint8_t, kSlots> slots{};
     slots.fill(kEmptySlot);
     for (size_t key = 0; key < kKeyCount; ++key) {
-        size_t slot = hashOf(kKeyNames[key]) % kSlots;
+        size_t slot = homeSlot(kKeyNames[key]);
         while (slots[slot] != kEmptySlot) slot = (slot + 1) % kSlots;
         slots[slot] = static_cast<uint8_t>(key);
     }
@@ -80,7 +84,8 @@ constexpr std::array<uint8_t, kSlots> makeKeySlots() {
 constexpr std::array<uint8_t, kSlots> kKeySlots = makeKeySlots();
 
 std::optional<Key> keyNamed(std::string_view name) {
-    for (size_t slot = hashOf(name) % kSlots;; slot = (slot + 1) % kSlots) {
+    if (name.empty()) return std::nullopt;  // no key is empty
+    for (size_t slot = homeSlot(name);; slot = (slot + 1) % kSlots) {
         const uint8_t key = kKeySlots[slot];
         if (key == kEmptySlot) return std::nullopt;
         if (kKeyNames[key] == name) return static_cast<Key>(key);

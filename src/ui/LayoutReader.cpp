@@ -62,6 +62,33 @@ bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
+// The three keys of a widget object, found in one pass; of repeated keys the
+// first counts, and one of the wrong type reads as absent.
+struct WidgetParts {
+    std::string_view className;
+    const LayoutReader::JsonValue* options = nullptr;
+    const LayoutReader::JsonValue* children = nullptr;
+};
+
+WidgetParts partsOf(const LayoutReader::JsonValue& widget) {
+    if (!widget.IsObject()) return {};
+    const LayoutReader::JsonValue *className = nullptr, *options = nullptr, *children = nullptr;
+    for (const auto& member : widget.GetObject()) {
+        const std::string_view name(member.name.GetString(), member.name.GetStringLength());
+        const LayoutReader::JsonValue** part = name == "classname"  ? &className
+                                               : name == "options"  ? &options
+                                               : name == "children" ? &children
+                                                                    : nullptr;
+        if (part && !*part) *part = &member.value;
+    }
+    WidgetParts parts;
+    if (className && className->IsString())
+        parts.className = std::string_view(className->GetString(), className->GetStringLength());
+    if (options && options->IsObject()) parts.options = options;
+    if (children && children->IsArray()) parts.children = children;
+    return parts;
+}
+
 }  // namespace
 
 int layoutMaxLength(const Options& options) {
@@ -129,21 +156,18 @@ eng::Node* LayoutReader::parseLayerWithNodeJson(const JsonValue& widget, int dep
         eng::Log::error("layout: widgets nested deeper than %d dropped", kMaxDepth);
         return nullptr;
     }
-    const JsonValue* className = layout::item(&widget, "classname");
-    const Options options(readObject(&widget, "options"));
+    const WidgetParts parts = partsOf(widget);
+    const Options options(parts.options);
     std::string name = options.readString(Key::name);
     files_ = RecordedFiles();
     std::string kindText;
-    eng::Node* node = buildNode(className && className->IsString()
-                                    ? std::string_view(className->GetString(), className->GetStringLength())
-                                    : std::string_view(),
-                                classifyWidgetKind(name), options, depth, kindText);
+    eng::Node* node = buildNode(parts.className, classifyWidgetKind(name), options, depth, kindText);
     if (!node) return nullptr;  // children of a widget without a node are skipped
     if (depth > 0)
         onWidgetMade(ParseLayerMap{name, node, parentName, std::move(files_.normal),
                                    std::move(files_.pressed), std::move(files_.disabled),
                                    std::move(files_.scale9), std::move(kindText)});
-    if (const JsonValue* children = layout::readArray(&widget, "children")) {
+    if (const JsonValue* children = parts.children) {
         // Widgets directly under the root panel have no parent name.
         const std::string noParent;
         const std::string& childParent = depth == 0 ? noParent : name;
@@ -352,10 +376,11 @@ eng::Sprite* LayoutReader::loadPicture(const std::string& path, bool* fromFrame)
 }
 
 void LayoutReader::relayButton(CSpriteButton* button) {
+    // Handlers holding only the layer fit inside std::function: no heap block per handler.
     ParseLayerBase* root = rootLayer_;
-    button->setTouchBeganTarget(root, spriteHandler(root, &ParseLayerBase::ccParseLayerButtonBegan));
-    button->setTouchMovedTarget(root, spriteHandler(root, &ParseLayerBase::ccParseLayerButtonMoved));
-    button->setTouchEndedTarget(root, spriteHandler(root, &ParseLayerBase::ccParseLayerButtonEnded));
+    button->setTouchBeganTarget(root, [root](eng::Node* node) { root->ccParseLayerButtonBegan(node); });
+    button->setTouchMovedTarget(root, [root](eng::Node* node) { root->ccParseLayerButtonMoved(node); });
+    button->setTouchEndedTarget(root, [root](eng::Node* node) { root->ccParseLayerButtonEnded(node); });
 }
 
 // ---- Class steps ----
