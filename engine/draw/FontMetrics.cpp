@@ -46,29 +46,26 @@ std::string resolveFontFile(const std::string& name) {
 // A scalable face kept open with its advances in font units, so one cache
 // serves every size.
 struct CachedFace {
+    // A code point's glyph (index 0 is the face's own missing-glyph shape) and its advance.
+    struct Glyph {
+        FT_UInt index = 0;
+        float advanceUnits = 0;
+    };
+
     FT_Face face = nullptr;
     float unitsPerEm = 1;
     bool hasKerning = false;
-    std::unordered_map<char32_t, FT_UInt> glyphs;
-    std::unordered_map<FT_UInt, float> advances;
+    std::unordered_map<char32_t, Glyph> glyphs;
 
-    FT_UInt glyphFor(char32_t cp) {
+    const Glyph& glyphFor(char32_t cp) {
         auto it = glyphs.find(cp);
         if (it != glyphs.end()) return it->second;
-        // Index 0 is the face's own missing-glyph shape.
-        FT_UInt index = FT_Get_Char_Index(face, cp);
-        glyphs.emplace(cp, index);
-        return index;
-    }
-
-    float advanceUnits(FT_UInt glyph) {
-        auto it = advances.find(glyph);
-        if (it != advances.end()) return it->second;
+        Glyph glyph;
+        glyph.index = FT_Get_Char_Index(face, cp);
         FT_Fixed advance = 0;
-        if (FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) advance = 0;
-        float units = static_cast<float>(advance);
-        advances.emplace(glyph, units);
-        return units;
+        if (FT_Get_Advance(face, glyph.index, FT_LOAD_NO_SCALE, &advance) != 0) advance = 0;
+        glyph.advanceUnits = static_cast<float>(advance);
+        return glyphs.emplace(cp, glyph).first->second;
     }
 
     float kerningUnits(FT_UInt left, FT_UInt right) const {
@@ -171,10 +168,10 @@ std::vector<float> FontMetrics::advances(const std::string& fontName, float font
     out.reserve(text.size());
     FT_UInt previous = 0;
     for (char32_t cp : text) {
-        FT_UInt glyph = face->glyphFor(cp);
-        float units = face->advanceUnits(glyph) + face->kerningUnits(previous, glyph);
+        const CachedFace::Glyph& glyph = face->glyphFor(cp);
+        float units = glyph.advanceUnits + face->kerningUnits(previous, glyph.index);
         out.push_back(units * scale);
-        previous = glyph;
+        previous = glyph.index;
     }
     return out;
 }

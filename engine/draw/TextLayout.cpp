@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/draw/FontMetrics.h"
 #include "engine/draw/Utf8.h"
@@ -21,7 +22,7 @@ float sum(const std::vector<float>& widths, size_t from, size_t to) {
 }
 
 // Lines of one paragraph (no newlines inside).
-void breakParagraph(const std::u32string& text, const std::vector<float>& widths, float maxWidth,
+void breakParagraph(std::u32string_view text, const std::vector<float>& widths, float maxWidth,
                     std::vector<TextLine>& out) {
     auto emit = [&](size_t from, size_t to) {
         while (to > from && text[to - 1] == U' ') --to;  // a wrapped line drops its trailing blanks
@@ -51,33 +52,42 @@ void breakParagraph(const std::u32string& text, const std::vector<float>& widths
     emit(lineStart, text.size());
 }
 
-}  // namespace
-
-std::vector<TextLine> TextLayout::breakLines(const std::string& fontName, float fontSize,
-                                             const std::string& utf8, float maxWidth) {
-    auto advances = [&](const std::u32string& paragraph) {
-        return FontMetrics::getInstance().advances(fontName, fontSize, paragraph);
-    };
-    return breakLines(utf8, advances, maxWidth);
-}
-
-std::vector<TextLine> TextLayout::breakLines(const std::string& utf8, const Advances& advances,
-                                             float maxWidth) {
+// Lines of every paragraph; `measure` gives the advances of one paragraph's
+// characters (std::vector<float> from a std::u32string_view).
+template <typename Measure>
+std::vector<TextLine> breakParagraphs(const std::string& utf8, const Measure& measure, float maxWidth) {
     std::vector<TextLine> lines;
     if (utf8.empty()) return lines;
     const std::u32string all = utf8ToCodePoints(utf8);
+    const std::u32string_view text(all);
     size_t start = 0;
-    while (start <= all.size()) {
-        size_t end = all.find(U'\n', start);
-        if (end == std::u32string::npos) end = all.size();
-        std::u32string paragraph = all.substr(start, end - start);
-        if (!paragraph.empty() && paragraph.back() == U'\r') paragraph.pop_back();
-        std::vector<float> widths = advances(paragraph);
+    while (start <= text.size()) {
+        size_t end = text.find(U'\n', start);
+        if (end == std::u32string_view::npos) end = text.size();
+        std::u32string_view paragraph = text.substr(start, end - start);
+        if (!paragraph.empty() && paragraph.back() == U'\r') paragraph.remove_suffix(1);
+        std::vector<float> widths = measure(paragraph);
         widths.resize(paragraph.size(), 0.0f);  // no font: zero widths, still one line per paragraph
         breakParagraph(paragraph, widths, maxWidth, lines);
         start = end + 1;
     }
     return lines;
+}
+
+}  // namespace
+
+std::vector<TextLine> TextLayout::breakLines(const std::string& fontName, float fontSize,
+                                             const std::string& utf8, float maxWidth) {
+    auto advances = [&](std::u32string_view paragraph) {
+        return FontMetrics::getInstance().advances(fontName, fontSize, paragraph);
+    };
+    return breakParagraphs(utf8, advances, maxWidth);
+}
+
+std::vector<TextLine> TextLayout::breakLines(const std::string& utf8, const Advances& advances,
+                                             float maxWidth) {
+    auto measure = [&](std::u32string_view paragraph) { return advances(std::u32string(paragraph)); };
+    return breakParagraphs(utf8, measure, maxWidth);
 }
 
 Size TextLayout::placeLines(std::vector<TextLine>& lines, float lineHeight, Size box, TextHAlignment h,

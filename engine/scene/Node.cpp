@@ -142,6 +142,8 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 }
 
 void Node::insertChild(Node* child) {
+    // Room for a few children at once: most nodes have one to four.
+    if (children_.empty()) children_.reserve(4);
     child->orderOfArrival_ = nextArrival();
     auto at = std::upper_bound(children_.begin(), children_.end(), child->zOrder_,
                                [](int z, const Node* n) { return z < n->zOrder_; });

@@ -39,7 +39,7 @@ void cornerDownOrSide(Context& c, float side) {
         c.g.position.x += side;
 }
 
-const PrefixRule kRules[] = {
+constexpr PrefixRule kRules[] = {
     {"cs_", [](Context& c) { c.g.scaleX = c.g.scaleY = c.fit.sceneScale; }},
     {"as_",
      [](Context& c) {
@@ -116,12 +116,23 @@ void applyCentreCorrection(PlacementGeometry& g) {
     g.position.x -= static_cast<float>(offset);
 }
 
+// Every prefix ends at its only '_', so no prefix begins another: a name
+// starts with at most one of them, the one equal to its text up to its first '_'.
+constexpr bool prefixesEndAtTheirOnlyUnderscore() {
+    for (const PrefixRule& rule : kRules)
+        if (rule.prefix.find('_') != rule.prefix.size() - 1) return false;
+    return true;
+}
+static_assert(prefixesEndAtTheirOnlyUnderscore());
+
 bool placeByName(const std::string& name, PlacementGeometry& geometry, const ScreenFit& fit, eng::Size design,
                  bool isScale9, PlacementFlavour flavour) {
-    std::string_view view(name);
+    const size_t underscore = name.find('_');
+    if (underscore == std::string::npos) return false;
+    const std::string_view head(name.data(), underscore + 1);
     for (const PrefixRule& rule : kRules) {
-        if (rule.extendedOnly && flavour != PlacementFlavour::Extended) continue;
-        if (!view.starts_with(rule.prefix)) continue;
+        if (rule.prefix != head) continue;
+        if (rule.extendedOnly && flavour != PlacementFlavour::Extended) return false;
         Context context{geometry, fit, design, isScale9};
         rule.rule(context);
         return true;

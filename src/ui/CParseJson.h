@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "ui/CParseLayer.h"
@@ -28,7 +29,7 @@ public:
 protected:
     void onReadStart(bool appending) override;
     void onDocumentParsed(rapidjson::Document& document) override;
-    void onWidgetMade(const ParseLayerMap& entry) override { layerMap_.push_back(entry); }
+    void onWidgetMade(ParseLayerMap entry) override { layerMap_.push_back(std::move(entry)); }
     ParseLayerBase* makeScreenLayer() override { return CParseLayer::parseLayer(); }
 
 private:

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/AutoPlacement.h"
@@ -13,14 +14,20 @@ namespace eng {
 class Node;
 class Sprite;
 }  // namespace eng
+namespace layout {
+class Options;
+}
 class ParseLayerBase;
 class CSpriteButton;
+class CSpriteInterface;
+class CSpriteUIJsonData;
 class CSpriteEditBox;
 class CSpriteImage;
 class CSpriteLabel;
 class ControlSliderEx;
 class LabelAtlasEx;
 class LabelBMFontEx;
+class LayerEx;
 class LayerGradientEx;
 class Scale9SpriteEx;
 class ScrollViewEx;
@@ -51,24 +58,28 @@ public:
     // The recursive step: the node for one widget object, or null.
     eng::Node* parseLayerWithNodeJson(const JsonValue& widget, int depth, const std::string& parentName);
 
-    // Property steps, each on the options object of one widget.
-    void setPropertyForCNode(eng::Node* node, const JsonValue* options);
-    void setPropertyForSprite(eng::Node* node, const JsonValue* options);
-    void setPropertyForUIJsonData(eng::Node* node, const JsonValue* options);
-    void setPropertyForButton(CSpriteButton* button, const JsonValue* options);
-    void setPropertyForTextButton(CSpriteButton* button, const JsonValue* options);
-    void setPropertyForMenuToggle(CSpriteButton* button, const JsonValue* options);
-    void setPropertyForLabel(CSpriteLabel* label, const JsonValue* options);
-    void setPropertyForImageView(CSpriteImage* image, const JsonValue* options);
-    void setPropertyForScale9Sprite(Scale9SpriteEx* sprite, const JsonValue* options);
-    void setPropertyForEditBox(CSpriteEditBox* box, const JsonValue* options);
-    void setPropertyForLayer(eng::Node* layer, const JsonValue* options);
-    void setPropertyForLayerEx(eng::Node* layer, const JsonValue* options);
-    void setPropertyForLayerGradient(LayerGradientEx* layer, const JsonValue* options);
-    void setPropertyForScrollView(ScrollViewEx* scroll, const JsonValue* options);
-    void setPropertyForControlSlider(ControlSliderEx* slider, const JsonValue* options);
-    void setPropsForLabelAtlasFromJsonDictionary(LabelAtlasEx* label, const JsonValue* options);
-    void setPropsForLabelBMFontFromJsonDictionary(LabelBMFontEx* label, const JsonValue* options);
+    // Property steps, each on the options of one widget. They take the
+    // widget's own class, so that naming and placing it need no type look-up.
+    void setPropertyForCNode(eng::Node* node, const layout::Options& options);
+    // Opacity and colour; on a sprite also its flips.
+    void setPropertyForSprite(eng::Node* node, const layout::Options& options);
+    void setPropertyForSprite(eng::Sprite* sprite, const layout::Options& options);
+    void setPropertyForUIJsonData(CSpriteInterface* widget, const layout::Options& options);
+    void setPropertyForUIJsonData(CSpriteUIJsonData* named, const layout::Options& options);
+    void setPropertyForButton(CSpriteButton* button, const layout::Options& options);
+    void setPropertyForTextButton(CSpriteButton* button, const layout::Options& options);
+    void setPropertyForMenuToggle(CSpriteButton* button, const layout::Options& options);
+    void setPropertyForLabel(CSpriteLabel* label, const layout::Options& options);
+    void setPropertyForImageView(CSpriteImage* image, const layout::Options& options);
+    void setPropertyForScale9Sprite(Scale9SpriteEx* sprite, const layout::Options& options);
+    void setPropertyForEditBox(CSpriteEditBox* box, const layout::Options& options);
+    void setPropertyForLayer(ParseLayerBase* layer, const layout::Options& options);
+    void setPropertyForLayerEx(LayerEx* layer, const layout::Options& options);
+    void setPropertyForLayerGradient(LayerGradientEx* layer, const layout::Options& options);
+    void setPropertyForScrollView(ScrollViewEx* scroll, const layout::Options& options);
+    void setPropertyForControlSlider(ControlSliderEx* slider, const layout::Options& options);
+    void setPropsForLabelAtlasFromJsonDictionary(LabelAtlasEx* label, const layout::Options& options);
+    void setPropsForLabelBMFontFromJsonDictionary(LabelBMFontEx* label, const layout::Options& options);
     // Places one node by the prefix of its layout name.
     void setAutoPositionWithNode(eng::Node* node);
 
@@ -88,7 +99,7 @@ protected:
     // A read starts; `appending` when it goes into a target layer.
     virtual void onReadStart(bool /*appending*/) {}
     virtual void onDocumentParsed(rapidjson::Document&) {}
-    virtual void onWidgetMade(const ParseLayerMap&) {}
+    virtual void onWidgetMade(ParseLayerMap) {}
     virtual ParseLayerBase* makeScreenLayer() = 0;
 
     // Paths the property steps recorded for the widget being read.
@@ -101,20 +112,27 @@ protected:
     float designHeight_ = 0;
 
 private:
-    eng::Node* buildNode(const std::string& className, WidgetKind kind, const JsonValue* options, int depth,
-                         std::string& kindText);
-    eng::Node* buildButton(const JsonValue* options);
-    eng::Node* buildTextButton(const JsonValue* options);
-    eng::Node* buildToggle(const JsonValue* options);
-    eng::Node* buildLabel(const JsonValue* options);
-    eng::Node* buildAtlasLabel(const JsonValue* options);
-    eng::Node* buildBitmapLabel(const JsonValue* options);
-    eng::Node* buildScrollView(const JsonValue* options);
-    eng::Node* buildEditBox(const JsonValue* options);
-    eng::Node* buildSlider(const JsonValue* options);
-    eng::Node* buildImage(WidgetKind kind, const JsonValue* options, std::string& kindText);
-    eng::Node* buildPanel(WidgetKind kind, const JsonValue* options, int depth, std::string& kindText);
-    eng::Node* buildRootPanel(const JsonValue* options);
+    eng::Node* buildNode(std::string_view className, WidgetKind kind, const layout::Options& options,
+                         int depth, std::string& kindText);
+    eng::Node* buildButton(const layout::Options& options);
+    eng::Node* buildTextButton(const layout::Options& options);
+    eng::Node* buildToggle(const layout::Options& options);
+    eng::Node* buildLabel(const layout::Options& options);
+    eng::Node* buildAtlasLabel(const layout::Options& options);
+    eng::Node* buildBitmapLabel(const layout::Options& options);
+    eng::Node* buildScrollView(const layout::Options& options);
+    eng::Node* buildEditBox(const layout::Options& options);
+    eng::Node* buildSlider(const layout::Options& options);
+    eng::Node* buildImage(WidgetKind kind, const layout::Options& options, std::string& kindText);
+    eng::Node* buildPanel(WidgetKind kind, const layout::Options& options, int depth, std::string& kindText);
+    eng::Node* buildRootPanel(const layout::Options& options);
+    // The layer steps on any of the layer classes.
+    template <typename Layer>
+    void layerSteps(Layer* layer, const layout::Options& options);
+    // Placement of a widget of a known class.
+    template <typename Widget>
+    void place(Widget* widget);
+    void placeByLayoutName(eng::Node* node, const std::string& name, bool isScale9);
     void relayButton(CSpriteButton* button);
     bool readDocument(const std::string& text, rapidjson::Document& document);
     eng::Sprite* loadPicture(const std::string& path, bool* fromFrame);
@@ -123,4 +141,4 @@ private:
 };
 
 // Truth of an edit box "maxLength" under the "maxLengthEnable" rule, for tests and readers.
-int layoutMaxLength(const rapidjson::Value* options);
+int layoutMaxLength(const layout::Options& options);

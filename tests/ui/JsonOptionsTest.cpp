@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <string>
 
 #include "ui/JsonOptions.h"
 #include "ui/WidgetKind.h"
@@ -47,6 +48,49 @@ TEST(JsonOptions, AnItemIsTrueUnlessItIsTheLiteralFalse) {
     EXPECT_TRUE(layout::isTrueItem(&d, "n"));
     EXPECT_TRUE(layout::isTrueItem(&d, "s"));
     EXPECT_FALSE(layout::isTrueItem(&d, "absent"));
+}
+
+TEST(JsonOptions, TheKeyIndexFindsEveryKeyByItsNameAndTheFirstOfRepeatedKeys) {
+    // One member per key, valued by the key's number, after members that are no key.
+    std::string text = R"({"notAKey": -1, "x\u0000": -2)";
+    for (size_t k = 0; k < layout::kKeyCount; ++k)
+        text +=
+            ", \"" + std::string(layout::keyName(static_cast<layout::Key>(k))) + "\": " + std::to_string(k);
+    text += R"(, "name": "second"})";
+    auto d = parse(text.c_str());
+    ASSERT_FALSE(d.HasParseError());
+    const layout::Options options(&d);
+    for (size_t k = 0; k < layout::kKeyCount; ++k) {
+        const auto key = static_cast<layout::Key>(k);
+        EXPECT_EQ(options.item(key), layout::item(&d, std::string(layout::keyName(key)).c_str())) << k;
+        EXPECT_EQ(options.readInt(key, -5), static_cast<int>(k)) << layout::keyName(key);
+    }
+    EXPECT_EQ(layout::keyName(layout::Key::ZOrder), "ZOrder");
+}
+
+TEST(JsonOptions, KeyedReadsFollowTheReadsByName) {
+    auto d = parse(R"({"x": 2.75, "tag": "7", "text": "t", "visible": false, "flipX": 0, "y": 1e300,
+                     "fileNameData": {"path": "p.png"}, "normalData": {"path": 3}, "name": null})");
+    const layout::Options options(&d);
+    EXPECT_FLOAT_EQ(options.readFloat(layout::Key::x, 0), layout::readFloat(&d, "x", 0));
+    EXPECT_EQ(options.readInt(layout::Key::x, 0), 2);
+    EXPECT_EQ(options.readInt(layout::Key::tag, 4), 4);
+    EXPECT_EQ(options.readFloat(layout::Key::y, 0), layout::readFloat(&d, "y", 0));
+    EXPECT_EQ(options.readString(layout::Key::text, "d"), "t");
+    EXPECT_EQ(options.readString(layout::Key::name, "d"), "d");
+    EXPECT_EQ(options.readString(layout::Key::width, "d"), "d");
+    EXPECT_TRUE(options.has(layout::Key::visible));
+    EXPECT_FALSE(options.isTrue(layout::Key::visible));
+    EXPECT_TRUE(options.isTrue(layout::Key::flipX));
+    EXPECT_FALSE(options.isTrue(layout::Key::flipY));
+    EXPECT_EQ(options.readPath(layout::Key::fileNameData), "p.png");
+    bool found = true;
+    EXPECT_EQ(options.readPath(layout::Key::normalData, &found), "");
+    EXPECT_FALSE(found);
+    EXPECT_EQ(options.readObject(layout::Key::text), nullptr);
+    const rapidjson::Value* notObjects[] = {nullptr, &d["x"]};
+    for (const rapidjson::Value* notAnObject : notObjects)
+        EXPECT_FALSE(layout::Options(notAnObject).has(layout::Key::x));
 }
 
 TEST(WidgetKind, ClassifiesBySubstringInOrder) {

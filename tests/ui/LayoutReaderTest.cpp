@@ -2,6 +2,8 @@
 
 #include "UiTest.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/draw/LabelTTF.h"
 #include "engine/input/TouchDispatcher.h"
 #include "ui/CParseJson.h"
 #include "ui/CParseJsonEx.h"
@@ -159,6 +161,23 @@ TEST_F(ReaderTest, ClassStepsInBothReaders) {
         }
         layer->removeFromParent();
     }
+}
+
+TEST_F(ReaderTest, ALabelIsLaidOutInItsFinalFontAndSize) {
+    CParseJson reader;
+    eng::RefPtr<eng::Node> root(reader.parseLayerWithJsonText(
+        R"({"widgetTree": {"classname": "Panel", "options": {"name": "root"}, "children": [
+            {"classname": "Label", "options": {"name": "lbl_a", "text": "金币 gold", "fontSize": 20}}]}})",
+        nullptr));
+    auto* layer = dynamic_cast<ParseLayerBase*>(root.get());
+    ASSERT_NE(layer, nullptr);
+    auto* label = dynamic_cast<CSpriteLabel*>(layer->getNodeWithName("lbl_a"));
+    ASSERT_NE(label, nullptr);
+    eng::LabelTTF* fresh = eng::LabelTTF::create("金币 gold", "Arial-BoldMT", 20);
+    EXPECT_GT(fresh->getContentSize().width, 0);
+    EXPECT_EQ(label->getContentSize(), fresh->getContentSize());
+    ASSERT_EQ(label->getLines().size(), 1u);
+    EXPECT_EQ(label->getLines()[0].width, fresh->getLines()[0].width);
 }
 
 TEST_F(ReaderTest, AScrollViewNamedForTheRightEdgeIsPlacedTwice) {
