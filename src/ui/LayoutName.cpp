@@ -9,9 +9,3 @@ const std::string* layoutNameOf(const eng::Node* node) {
     return nullptr;
 }
 
-void setLayoutName(eng::Node* node, const std::string& name) {
-    if (auto* widget = dynamic_cast<CSpriteInterface*>(node))
-        widget->setJsonName(name);
-    else if (auto* named = dynamic_cast<CSpriteUIJsonData*>(node))
-        named->setJsonName(name);
-}

@@ -9,5 +9,3 @@ class Node;
 // The layout name of a node, or null when the node is not one of the system's
 // named widgets or layers.
 const std::string* layoutNameOf(const eng::Node* node);
-// Sets it; does nothing for a node that carries no layout name.
-void setLayoutName(eng::Node* node, const std::string& name);
