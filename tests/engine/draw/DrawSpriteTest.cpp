@@ -17,6 +17,7 @@
 #include "engine/draw/SpriteBatchNode.h"
 #include "engine/draw/SpriteFrameCache.h"
 #include "engine/draw/TextureCache.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -160,6 +161,16 @@ TEST_F(DrawSpriteTest, BatchDrawsItsSpritesInZOrderAsOneCommand) {
     std::vector<float> order;
     for (const Rect& r : drawtest::quadRects(commands[0])) order.push_back(r.getMidX());
     EXPECT_EQ(order, (std::vector<float>{20, 30, 40}));
+
+    // Another kind of node under a sprite is drawn in its place, between two runs.
+    eng::LayerColor* mark = eng::LayerColor::create(Color4B(1, 2, 3, 4), 5, 5);
+    batch->getChildren()[1]->addChild(mark);  // on the sprite at x 30
+    const drawtest::Commands split = drawnBy(batch);
+    ASSERT_EQ(split.size(), 3u);
+    EXPECT_EQ(drawtest::quadRects(split[0]).size(), 2u);  // x 20 and x 30
+    EXPECT_EQ(split[1].texture, nullptr);
+    EXPECT_EQ(split[1].vertices[0].color, Color4B(1, 2, 3, 4));
+    EXPECT_EQ(drawtest::quadRects(split[2]).size(), 1u);  // x 40
 }
 
 struct NinePatchCase {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "UiTestSupport.h"
 #include "engine/draw/Scale9Sprite.h"
 #include "engine/draw/Sprite.h"
@@ -7,6 +10,7 @@
 #include "engine/ui/ControlSlider.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/TableView.h"
 
 namespace {
 
@@ -72,6 +76,39 @@ TEST_F(DrawUiTest, ScrollViewDrawsItsContentInsideAClipOfItsRectangle) {
         EXPECT_EQ(farChild->clipArea().intersectsRect(farChild->bounds()), c.farChildInside);
         EXPECT_EQ(nearChild->clipArea().intersectsRect(nearChild->bounds()), !c.farChildInside);
     }
+}
+
+// Cells of 100 x 80, each filled with a colour whose red is its index plus one.
+struct ColouredCells : eng::TableViewDataSource {
+    Size cellSizeForTable(eng::TableView*) override { return Size(100, 80); }
+    eng::TableViewCell* tableCellAtIndex(eng::TableView* table, unsigned idx) override {
+        eng::TableViewCell* cell = table->dequeueCell();
+        if (!cell) {
+            cell = eng::TableViewCell::create();
+            cell->addChild(eng::LayerColor::create(Color4B(0, 0, 0, 255), 100, 80));
+        }
+        cell->getChildren()[0]->setColor({static_cast<uint8_t>(idx + 1), 0, 0});
+        return cell;
+    }
+    unsigned numberOfCellsInTableView(eng::TableView*) override { return 10; }
+};
+
+TEST_F(DrawUiTest, TableViewDrawsTheCellsInViewInsideItsClip) {
+    ColouredCells cells;
+    eng::TableView* table = eng::TableView::create(&cells, Size(100, 200));
+    table->setDirection(eng::ScrollViewDirection::VERTICAL);
+    table->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TOP_DOWN);
+    table->setPosition(50, 60);
+    table->reloadData();
+    scene->addChild(table);
+    frames(1);
+    std::vector<int> reds;
+    for (const auto& command : renderer.commands()) {
+        EXPECT_EQ(command.clipArea(), Rect(50, 60, 100, 200));
+        reds.push_back(command.vertices[0].color.r);
+    }
+    std::sort(reds.begin(), reds.end());
+    EXPECT_EQ(reds, (std::vector<int>{1, 2, 3}));  // the first three cells reach into the view
 }
 
 TEST_F(DrawUiTest, EditBoxShowsItsTextAndACaretWhileEditing) {
