@@ -57,7 +57,6 @@ private:
     // o'clock, or counter-clockwise when reversed) leaves the content box.
     Vec2 edgePoint(float degrees) const;
 
-private:
     RefPtr<Sprite> sprite_;
     Type type_ = Type::RADIAL;
     float percentage_ = 0;
