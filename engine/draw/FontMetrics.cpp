@@ -235,16 +235,16 @@ void FontMetrics::rasterizeLine(const std::string& fontName, float fontSize, std
     float pen = x;
     FT_UInt previous = 0;
     for (char32_t cp : text) {
-        const FT_UInt glyph = face->glyphFor(cp);
-        pen += face->kerningUnits(previous, glyph) * scale;
+        const CachedFace::Glyph glyph = face->glyphFor(cp);
+        pen += face->kerningUnits(previous, glyph.index) * scale;
         // Outlines only: the grey levels, never a face's one-bit strikes.
-        if (FT_Load_Glyph(face->face, glyph, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) == 0) {
+        if (FT_Load_Glyph(face->face, glyph.index, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) == 0) {
             const FT_GlyphSlot slot = face->face->glyph;
             blitGlyph(slot->bitmap, static_cast<int>(std::lround(pen)) + slot->bitmap_left,
                       static_cast<int>(std::lround(baseline)) - slot->bitmap_top, coverage, width, height);
         }
-        pen += face->advanceUnits(glyph) * scale;
-        previous = glyph;
+        pen += glyph.advanceUnits * scale;
+        previous = glyph.index;
     }
 }
 
