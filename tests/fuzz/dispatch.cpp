@@ -6,7 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/base/ResetRegistry.h"
+#include "engine/platform/FileUtils.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CSpriteUser.h"
 
@@ -103,6 +105,13 @@ void fillSlots(CFrameData* hub, TouchingGame& game, TouchingListeners& listeners
     hub->setCheckInInterface(&listeners);
 }
 
+// What the reset of the previous run cleared: the log stays quiet, and handlers
+// that read the project configuration (a room logon's kind) find a complete one.
+void prepareRun() {
+    eng::Log::setSink([](eng::LogLevel, const std::string&, const std::string&) {});
+    eng::FileUtils::getInstance().setResourceRoot(FISH_FUZZ_DATA "/app/complete");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -116,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(packet.data() + 8, data + 5, payload);
     const auto type = static_cast<_DataType>(data[0] % 3);
 
+    prepareRun();
     {
         TouchingGame game;
         TouchingListeners listeners;
