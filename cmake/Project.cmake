@@ -12,7 +12,10 @@ if(FISH_FUZZ)
     message(FATAL_ERROR "The fuzz targets need clang")
   endif()
   # Everything is instrumented for coverage; only the fuzz targets link libFuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # A sanitizer report stops the run, as in the dev build, so the fuzzer keeps the input.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all
+                      -fsanitize-ignorelist=${CMAKE_SOURCE_DIR}/cmake/fuzz-ubsan-ignorelist.txt)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

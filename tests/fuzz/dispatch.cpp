@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/base/ResetRegistry.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CSpriteUser.h"
@@ -103,6 +104,14 @@ void fillSlots(CFrameData* hub, TouchingGame& game, TouchingListeners& listeners
     hub->setCheckInInterface(&listeners);
 }
 
+// The reset at the end of each run clears the log sink: the next run starts quiet
+// again. The project configuration stays missing: of its fields the handlers here
+// read only the room logon's kind, which is never read from the file, and reading
+// the complete fixture afresh on every run that reaches it more than doubled its time.
+void quietRun() {
+    eng::Log::setSink([](eng::LogLevel, const std::string&, const std::string&) {});
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -116,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(packet.data() + 8, data + 5, payload);
     const auto type = static_cast<_DataType>(data[0] % 3);
 
+    quietRun();
     {
         TouchingGame game;
         TouchingListeners listeners;

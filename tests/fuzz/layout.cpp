@@ -16,9 +16,9 @@
 
 namespace {
 
-void exercise(LayoutReader& reader, const std::string& text) {
-    eng::RefPtr<eng::Node> root(reader.parseLayerWithJsonText(text, nullptr));
-    if (auto* layer = dynamic_cast<ParseLayerBase*>(root.get())) {
+// The widget search and the screen steps over a layer a reader built.
+void exercise(eng::Node* root) {
+    if (auto* layer = dynamic_cast<ParseLayerBase*>(root)) {
         layer->getNodeWithName("r_list");
         layer->setAutoPosition();
         layer->setAllButtonPriority(-128);
@@ -36,14 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    exercise(*GetParseJsonEx(), text);
-    CParseJson& classic = *GetParseJson();
-    exercise(classic, text);
     {
-        // The template is the classic reader's latest file, kept alive while cloning.
+        eng::RefPtr<eng::Node> root(GetParseJsonEx()->parseLayerWithJsonText(text, nullptr));
+        exercise(root.get());
+    }
+    {
+        // One classic read serves as the cloning template (kept alive while cloning,
+        // and cloned before the screen steps move it) and then as the exercised layer.
+        CParseJson& classic = *GetParseJson();
         eng::RefPtr<eng::Node> templ(classic.parseLayerWithJsonText(text, nullptr));
         std::vector<ParseLayerMap> clones;
         eng::RefPtr<eng::Node> copy(classic.createNewLayer(templ.get(), clones));
+        exercise(templ.get());
     }
     eng::AutoreleasePool::getInstance().clear();
     return 0;
