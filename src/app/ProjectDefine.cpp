@@ -50,11 +50,24 @@ std::string CProjectDefine::readText(eng::Dictionary* section, const char* secti
     return section->valueForKey(key);
 }
 
+void CProjectDefine::setLogonServer(const std::string& address, uint32_t port) {
+    serverAddress_ = address;
+    serverPort_ = port;
+    applyLogonServer();
+}
+
+void CProjectDefine::applyLogonServer() {
+    if (serverAddress_.empty()) return;
+    logonAddress = serverAddress_;
+    logonPort = serverPort_;
+}
+
 void CProjectDefine::initProjectDefine() {
     dictionary_.reset(eng::Dictionary::createWithContentsOfFile(kFileName));
     if (!dictionary_) {
         eng::Log::error("project configuration: %s missing or unreadable", kFileName);
         complete_ = false;
+        applyLogonServer();
         return;
     }
     complete_ = true;
@@ -71,6 +84,7 @@ void CProjectDefine::initProjectDefine() {
     int scratch[4] = {0, 0, 0, 0};  // shared by both parses on purpose
     plazaVersion = packVersion(readText(version, "Info_Version", "Version_Plaza"), scratch);
     gameClientVersion = packVersion(readText(version, "Info_Version", "Version_GameClient"), scratch);
+    applyLogonServer();
 }
 
 uint32_t packVersion(const std::string& text, int scratch[4]) {
