@@ -1,6 +1,7 @@
 #include "engine/director/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
@@ -10,6 +11,7 @@
 #include "engine/director/Transition.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -192,11 +194,17 @@ void Director::updateResolution() {
                       (designSize_.height - visibleSize_.height) / 2};
 }
 
-Vec2 Director::convertToGL(const Vec2& framePoint) const {
+AffineTransform Director::getCanvasToFrameTransform() const {
     // The canvas is centred in the window at the scale of the policy.
-    float left = (frameSize_.width - designSize_.width * scaleX_) / 2;
-    float bottom = (frameSize_.height - designSize_.height * scaleY_) / 2;
-    return {(framePoint.x - left) / scaleX_, (frameSize_.height - framePoint.y - bottom) / scaleY_};
+    const float left = (frameSize_.width - designSize_.width * scaleX_) / 2;
+    const float bottom = (frameSize_.height - designSize_.height * scaleY_) / 2;
+    return {scaleX_, 0, 0, scaleY_, left, bottom};
+}
+
+Vec2 Director::convertToGL(const Vec2& framePoint) const {
+    const AffineTransform toFrame = getCanvasToFrameTransform();
+    return {(framePoint.x - toFrame.tx) / toFrame.a,
+            (frameSize_.height - framePoint.y - toFrame.ty) / toFrame.d};
 }
 
 // ---- frame loop
@@ -213,8 +221,16 @@ void Director::step(float dt) {
     if (!paused_) scheduler_->update(deltaTime_);
     scheduler_->runMainThreadTasks();
     if (nextScene_) applyNextScene();
-    if (runningScene_) runningScene_->visit();
+    if (renderer_) drawFrame();
     AutoreleasePool::getInstance().clear();
+}
+
+void Director::drawFrame() {
+    renderer_->beginFrame(static_cast<int>(std::lround(frameSize_.width)),
+                          static_cast<int>(std::lround(frameSize_.height)), getCanvasToFrameTransform(),
+                          clearColor_);
+    if (runningScene_) runningScene_->visit(*renderer_, AffineTransform());
+    renderer_->endFrame();
 }
 
 }  // namespace eng

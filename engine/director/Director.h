@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 
@@ -11,6 +12,7 @@ namespace eng {
 
 class ActionManager;
 class KeypadDispatcher;
+class Renderer;
 class Scene;
 class Scheduler;
 class TouchDispatcher;
@@ -58,6 +60,19 @@ public:
     Vec2 convertToGL(const Vec2& framePoint) const;
     void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
     float getContentScaleFactor() const { return contentScaleFactor_; }
+    // Design points (origin bottom-left) to frame pixels (origin bottom-left) under
+    // the policy: the canvas centred at the policy's scale, so no-border crops the
+    // longer side, show-all leaves bars and exact-fit stretches each axis.
+    AffineTransform getCanvasToFrameTransform() const;
+
+    // Drawing. With a renderer installed, every frame step ends with a frame of
+    // it: the running scene visited between beginFrame and endFrame. Not owned;
+    // null (the default) draws nothing. The host owns its renderer and removes it
+    // before destroying it.
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+    void setClearColor(const Color4F& color) { clearColor_ = color; }
+    const Color4F& getClearColor() const { return clearColor_; }
 
     // The frame loop.
     void startAnimation() { animating_ = true; }
@@ -67,8 +82,8 @@ public:
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
-    // One frame: schedules and actions, main-thread tasks, scene change, drawing,
-    // then the autorelease pool is drained. Does nothing while stopped.
+    // One frame: schedules and actions, main-thread tasks, scene change, drawing
+    // (with a renderer), then the autorelease pool is drained. Does nothing while stopped.
     void step(float dt);
     uint64_t getTotalFrames() const { return totalFrames_; }
     float getDeltaTime() const { return deltaTime_; }
@@ -87,6 +102,7 @@ private:
     void leaveScene(Scene* scene, bool cleanup);
     void purge();
     void updateResolution();
+    void drawFrame();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
@@ -108,6 +124,8 @@ private:
     float scaleX_ = 1;
     float scaleY_ = 1;
     float contentScaleFactor_ = 1;
+    Renderer* renderer_ = nullptr;
+    Color4F clearColor_{0, 0, 0, 1};
 
     bool animating_ = true;
     bool paused_ = false;

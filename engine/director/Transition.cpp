@@ -1,9 +1,11 @@
 #include "engine/director/Transition.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/GeometryBuffer.h"
 
 namespace eng {
 namespace {
@@ -68,10 +70,10 @@ void TransitionScene::onExit() {
     Director::getInstance()->getTouchDispatcher()->setDispatchEvents(true);
 }
 
-void TransitionScene::visit() {
-    if (outScene_) outScene_->visit();
-    if (inScene_->isRunning()) inScene_->visit();
-    Scene::visit();
+void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (outScene_) outScene_->visit(renderer, parentToWorld);
+    if (inScene_->isRunning()) inScene_->visit(renderer, parentToWorld);
+    Scene::visit(renderer, parentToWorld);
 }
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
@@ -83,6 +85,24 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color
     transition->color_ = color;
     transition->autorelease();
     return transition;
+}
+
+uint8_t TransitionFade::getFadeOpacity() const {
+    const float progress = getProgress();
+    const float cover = progress < 0.5f ? progress * 2 : (1 - progress) * 2;
+    return static_cast<uint8_t>(std::lround(std::clamp(cover, 0.0f, 1.0f) * 255));
+}
+
+void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (!isVisible()) return;
+    Scene* shown = getProgress() < 0.5f ? getOutScene() : getInScene();
+    if (shown && shown->isRunning()) shown->visit(renderer, parentToWorld);
+    Scene::visit(renderer, parentToWorld);
+    const Size& canvas = Director::getInstance()->getWinSize();
+    const Color4B cover(color_, getFadeOpacity());
+    drawQuad(renderer, nullptr, BlendFunc(), parentToWorld,
+             {Vec2(0, 0), Vec2(canvas.width, 0), Vec2(0, canvas.height), Vec2(canvas.width, canvas.height)},
+             {}, {cover, cover, cover, cover});
 }
 
 }  // namespace eng

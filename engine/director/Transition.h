@@ -25,7 +25,8 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    void visit() override;
+    // Draws the old scene, then the new one (while running), then its own children.
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
 protected:
     TransitionScene() = default;
@@ -47,6 +48,12 @@ class TransitionFade : public TransitionScene {
 public:
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::BLACK);
     const Color3B& getFadeColor() const { return color_; }
+    // The fade colour's opacity now: rising to full over the first half (over the
+    // old scene), falling to none over the second (over the new one).
+    uint8_t getFadeOpacity() const;
+
+    // One of the scenes, then the fade colour over the whole canvas.
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
 private:
     TransitionFade() = default;

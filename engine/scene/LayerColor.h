@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include "engine/base/Color.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/scene/Layer.h"
 
 namespace eng {
@@ -19,6 +22,16 @@ public:
     void changeWidth(float width) { setContentSize({width, getContentSize().height}); }
     void changeHeight(float height) { setContentSize({getContentSize().width, height}); }
     void changeWidthAndHeight(float width, float height) { setContentSize({width, height}); }
+
+    // Untextured over the content rectangle, in the displayed colour and opacity.
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    // The colours of the corners bottom-left, bottom-right, top-left, top-right.
+    virtual std::array<Color4B, 4> cornerColors() const;
+    void setBlendFunc(const BlendFunc& blend) { blendFunc_ = blend; }
+    const BlendFunc& getBlendFunc() const { return blendFunc_; }
+
+private:
+    BlendFunc blendFunc_;
 };
 
 // A layer shaded from a start to an end colour along a direction.
@@ -45,6 +58,10 @@ public:
     const Vec2& getVector() const { return vector_; }
     void setCompressedInterpolation(bool compressed) { compressed_ = compressed; }
     bool isCompressedInterpolation() const { return compressed_; }
+
+    // Start colour where the vector leaves from, end colour where it points; with
+    // compressed interpolation the two corners along the vector get them whole.
+    std::array<Color4B, 4> cornerColors() const override;
 
 private:
     Color3B endColor_ = Color3B::BLACK;

@@ -433,12 +433,13 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
 
 // ---- drawing
 
-void Node::visit() {
+void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;
+    const AffineTransform toWorld = parentToWorld.after(getNodeToParentTransform());
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit();
-    draw();
-    for (; i < children_.size(); ++i) children_[i]->visit();
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(renderer, toWorld);
+    draw(renderer, toWorld);
+    for (; i < children_.size(); ++i) children_[i]->visit(renderer, toWorld);
 }
 
 }  // namespace eng

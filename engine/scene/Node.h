@@ -13,6 +13,7 @@
 namespace eng {
 
 class Action;
+class Renderer;
 class Touch;
 
 // Static factory of the usual shape: construct, init(), autorelease.
@@ -178,10 +179,12 @@ public:
     virtual void setCascadeOpacityEnabled(bool enabled);
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
 
-    // Drawing: visit draws the children below zero, itself, then the rest. Headless
-    // draw() does nothing; a renderer backend overrides it.
-    virtual void visit();
-    virtual void draw() {}
+    // Drawing: visit draws the children below zero, itself, then the rest; a hidden
+    // node draws nothing of its subtree. draw() emits this node's own geometry,
+    // in canvas points through `nodeToWorld` (this node's getNodeToWorldTransform,
+    // handed down the tree); a plain node has none.
+    virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
+    virtual void draw(Renderer&, const AffineTransform& /*nodeToWorld*/) {}
 
     Node();
 

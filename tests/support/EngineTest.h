@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Clock.h"
+#include "engine/render/RecordingRenderer.h"
 
 namespace fishtest {
 
@@ -13,8 +14,9 @@ namespace fishtest {
 void resetProcess();
 
 // Fixture for tests that touch process-wide objects: a clean state before and
-// after each case, a manual clock the case moves by hand, and a fresh writable
-// folder of its own so settings never leak between cases or into the home folder.
+// after each case, a manual clock the case moves by hand, a fresh writable
+// folder of its own so settings never leak between cases or into the home
+// folder, and a recording renderer on the director, so every frame step draws.
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -24,6 +26,8 @@ protected:
     const std::string& scratchDir() const { return scratchDir_; }
 
     eng::ManualClock clock;
+    // The director's renderer: the commands of the last frame stepped.
+    eng::RecordingRenderer renderer;
 
 private:
     std::string scratchDir_;
