@@ -9,17 +9,15 @@
 #include <vector>
 
 #include "app/ProjectDefine.h"
-#include <SDL2/SDL.h>
-
-#include "engine/base/Log.h"
 #include "engine/base/ResetRegistry.h"
-#include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "host/core/Host.h"
 #include "host/core/Options.h"
 #include "host/core/Run.h"
 #include "host/core/Script.h"
-#include "host/core/SdlAudioBackend.h"
+
+// D-Bus (which SDL's video uses) keeps allocations it never frees; not ours to mend.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {
 
@@ -43,18 +41,6 @@ std::string loadScript(const std::string& file, std::vector<fishhost::ScriptLine
     return {};
 }
 
-// SDL2_mixer behind the engine's audio; headless it plays into SDL's dummy driver unless
-// SDL_AUDIODRIVER says otherwise. Without a device the engine keeps its recording backend.
-void startAudio(bool headless) {
-    if (headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    std::string error;
-    std::unique_ptr<fishhost::SdlAudioBackend> audio = fishhost::SdlAudioBackend::create(&error);
-    if (audio)
-        eng::AudioEngine::getInstance().setBackend(std::move(audio));
-    else
-        eng::Log::info("host: %s: sounds are not played", error.c_str());
-}
-
 int run(const fishhost::Options& options) {
     std::string assets = options.assetsDir.empty() ? FISHGAME_DEFAULT_ASSETS : options.assetsDir;
     if (!readableFolder(assets)) return userError("cannot read the asset folder " + assets);
@@ -64,7 +50,6 @@ int run(const fishhost::Options& options) {
     eng::FileUtils::getInstance().setResourceRoot(assets);
     eng::FileUtils::getInstance().setWritablePath(fishhost::dataFolder(options));
     if (!options.serverHost.empty()) GetProject()->setLogonServer(options.serverHost, options.serverPort);
-    startAudio(options.headless);
     return options.headless ? fishhost::runHeadless(options, std::move(script))
                             : fishhost::runWindow(options, std::move(script));
 }
@@ -80,6 +65,5 @@ int main(int argc, char** argv) {
     }
     int status = run(parsed.options);
     eng::ResetRegistry::resetAll();
-    SDL_Quit();
     return status;
 }

@@ -77,7 +77,10 @@ public:
 
 private:
     void build(float width, float height) {
-        addChild(eng::LayerColor::create({16, 40, 72, 255}, width, height), -1);
+        auto* water = eng::LayerGradient::create({10, 24, 60, 255}, {30, 110, 150, 255});
+        water->setContentSize({width, height});
+        addChild(water, -2);
+        addChild(eng::LayerColor::create({150, 120, 70, 255}, width, height * 0.08f), -1);  // the sea bed
         eng::Texture2D* texture = makeFishTexture();
         const eng::Color3B colours[kFishCount] = {
             {255, 200, 60}, {120, 220, 255}, {255, 120, 180}, {140, 255, 140}, {255, 255, 255}};

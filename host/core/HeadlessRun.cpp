@@ -8,6 +8,7 @@
 #include "engine/render/gles/GlesRenderer.h"
 #include "host/core/Host.h"
 #include "host/core/Run.h"
+#include "host/core/SdlAudioBackend.h"
 #include "host/gl/HeadlessContext.h"
 
 namespace fishhost {
@@ -16,14 +17,22 @@ namespace {
 
 constexpr int kStepsPerSecond = 60;
 
-// Wall time per frame (script, step, draw, screenshots), for the closing line.
+// Wall time per frame (script, step, draw, screenshots), for the closing line. The first
+// frame compiles the driver's shaders and uploads the textures, so it is kept apart.
 struct FrameTimes {
-    double totalMs = 0;
+    double firstMs = 0;
+    double restMs = 0;
     double slowestMs = 0;
+    int count = 0;
     void add(double ms) {
-        totalMs += ms;
+        if (count++ == 0) {
+            firstMs = ms;
+            return;
+        }
+        restMs += ms;
         slowestMs = std::max(slowestMs, ms);
     }
+    double meanAfterFirst() const { return count > 1 ? restMs / (count - 1) : 0; }
 };
 
 }  // namespace
@@ -39,6 +48,7 @@ int runHeadless(const Options& options, std::vector<ScriptLine> script) {
     if (!context) return userError(error);
     std::unique_ptr<eng::gles::GlesRenderer> renderer = eng::gles::GlesRenderer::create(&error);
     if (!renderer) return userError("no usable GLES 2.0 context: " + error);
+    startAudio(true);
 
     // A fixed step with the engine clock moved by the same amount: the run is repeatable.
     eng::ManualClock clock;
@@ -53,13 +63,15 @@ int runHeadless(const Options& options, std::vector<ScriptLine> script) {
     for (int f = 1; f <= frames; ++f) {
         auto begun = std::chrono::steady_clock::now();
         if (!host.frame(1.0f / kStepsPerSecond)) return userError(host.error());
+        context->finishFrame();
         times.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
         clock.advanceMillis(f * 1000LL / kStepsPerSecond - (f - 1) * 1000LL / kStepsPerSecond);
     }
     if (!host.isScriptFinished()) eng::Log::info("host: the script had lines after the last frame (%d)", frames);
-    eng::Log::info("host: %d frames headless at %dx%d on %s: %.2f ms a frame on average, %.2f ms the slowest", frames,
-                   options.width, options.height, context->rendererName().c_str(), times.totalMs / frames,
-                   times.slowestMs);
+    eng::Log::info("host: %d frames headless at %dx%d on %s: the first %.1f ms, then %.2f ms a frame on average, "
+                   "%.2f ms the slowest",
+                   frames, options.width, options.height, context->rendererName().c_str(), times.firstMs,
+                   times.meanAfterFirst(), times.slowestMs);
     return 0;
 }
 

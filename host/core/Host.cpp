@@ -53,18 +53,19 @@ Host::Host(const Options& options, eng::gles::GlesRenderer& renderer, std::vecto
            Lifecycle& lifecycle)
     : options_(options), renderer_(renderer), script_(std::move(script)), lifecycle_(lifecycle) {}
 
-Host::~Host() = default;
+Host::~Host() {
+    if (eng::Director::hasInstance()) eng::Director::getInstance()->setRenderer(nullptr);
+}
 
 void Host::start(int frameWidth, int frameHeight) {
     eng::Director* director = eng::Director::getInstance();
+    director->setRenderer(&renderer_);
     resize(frameWidth, frameHeight);
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::NoBorder);
     director->runWithScene(createDemoScene(kDesignWidth, kDesignHeight));
 }
 
 void Host::resize(int frameWidth, int frameHeight) {
-    frameWidth_ = frameWidth;
-    frameHeight_ = frameHeight;
     eng::Director::getInstance()->setFrameSize(
         {static_cast<float>(frameWidth), static_cast<float>(frameHeight)});
 }
@@ -76,15 +77,8 @@ bool Host::frame(float dt) {
         return false;
     }
     queueScheduledShots();
-    eng::Director::getInstance()->step(dt);
-    draw();
+    eng::Director::getInstance()->step(dt);  // draws the frame through the renderer
     return writeShots();
-}
-
-void Host::draw() {
-    // The director does not draw yet: the frame is cleared to the canvas colour.
-    renderer_.beginFrame(frameWidth_, frameHeight_, eng::AffineTransform::identity(), {0, 0, 0, 1});
-    renderer_.endFrame();
 }
 
 void Host::queueScheduledShots() {

@@ -57,7 +57,6 @@ public:
 private:
     void queueScheduledShots();
     bool writeShots();
-    void draw();
 
     const Options& options_;
     eng::gles::GlesRenderer& renderer_;
@@ -66,8 +65,6 @@ private:
     std::vector<std::string> shots_;  // to write after this frame is drawn
     bool inBackground_ = false;
     int frame_ = 0;
-    int frameWidth_ = 0;
-    int frameHeight_ = 0;
     std::string error_;
 };
 

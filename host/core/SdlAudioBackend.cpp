@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 
 namespace fishhost {
@@ -21,6 +22,16 @@ std::string fullPath(const std::string& path) { return eng::FileUtils::getInstan
 const char* loadFailure(const std::string& file) { return file.empty() ? "no such file" : Mix_GetError(); }
 
 }  // namespace
+
+void startAudio(bool headless) {
+    if (headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    std::string error;
+    std::unique_ptr<SdlAudioBackend> audio = SdlAudioBackend::create(&error);
+    if (audio)
+        eng::AudioEngine::getInstance().setBackend(std::move(audio));
+    else
+        eng::Log::info("host: %s: sounds are not played", error.c_str());
+}
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::create(std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

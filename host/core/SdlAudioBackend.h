@@ -59,4 +59,9 @@ private:
     float effectsVolume_ = 1;
 };
 
+// Puts SDL2_mixer behind the engine's audio. Headless it plays into SDL's dummy driver
+// (unless SDL_AUDIODRIVER says otherwise); without a device the engine keeps its
+// recording backend and a line is logged.
+void startAudio(bool headless);
+
 }  // namespace fishhost

@@ -9,6 +9,7 @@
 #include "engine/render/gles/GlesRenderer.h"
 #include "host/core/Host.h"
 #include "host/core/Run.h"
+#include "host/core/SdlAudioBackend.h"
 
 namespace fishhost {
 
@@ -22,13 +23,15 @@ bool hasDisplay() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+// The video subsystem and the GL library stay loaded until the process ends: unloading
+// them (SDL does when its last GL window goes) unloads the GL driver, whose remaining
+// allocations then read as leaks.
 struct SdlWindow {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     ~SdlWindow() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
 
@@ -38,6 +41,7 @@ std::string openWindow(const Options& options, SdlWindow& w) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return std::string("cannot open the display (") + SDL_GetError() + "): use --headless";
+    if (SDL_GL_LoadLibrary(nullptr) != 0) return std::string("no GLES 2.0 library (") + SDL_GetError() + ")";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -122,6 +126,7 @@ int runWindow(const Options& options, std::vector<ScriptLine> script) {
     if (!error.empty()) return userError(error);
     std::unique_ptr<eng::gles::GlesRenderer> renderer = eng::gles::GlesRenderer::create(&error);
     if (!renderer) return userError("no usable GLES 2.0 context: " + error);
+    startAudio(false);
     eng::Log::info("host: window with %s on %s", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 

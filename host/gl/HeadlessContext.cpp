@@ -108,6 +108,8 @@ bool HeadlessContext::resize(int width, int height, std::string* error) {
     return true;
 }
 
+void HeadlessContext::finishFrame() { glFinish(); }
+
 std::string HeadlessContext::rendererName() const {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return name ? name : "";

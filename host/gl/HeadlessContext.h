@@ -20,6 +20,9 @@ public:
     bool resize(int width, int height, std::string* error);
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
+    // Waits until the frame is drawn (what a window's buffer swap does): without it the
+    // driver may keep queueing frames that nobody waits for.
+    void finishFrame();
     // The GL renderer's name, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
     std::string rendererName() const;
 
