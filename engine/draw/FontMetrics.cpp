@@ -195,6 +195,62 @@ Size FontMetrics::measure(const std::string& fontName, float fontSize, const std
     return {std::ceil(std::max(width, 0.0f)), std::ceil(lineHeight(fontName, fontSize))};
 }
 
+float FontMetrics::ascender(const std::string& fontName, float fontSize) {
+    std::lock_guard lock(mutex_);
+    CachedFace* face = impl_->faceFor(fontName);
+    if (!face) return 0;
+    return static_cast<float>(face->face->ascender) * fontSize / face->unitsPerEm;
+}
+
+namespace {
+
+// Copies a rendered glyph's grey levels into the map at (left, top), keeping the larger value.
+void blitGlyph(const FT_Bitmap& bitmap, int left, int top, std::vector<uint8_t>& coverage, int width,
+               int height) {
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return;
+    for (unsigned row = 0; row < bitmap.rows; ++row) {
+        const int y = top + static_cast<int>(row);
+        if (y < 0 || y >= height) continue;
+        const uint8_t* src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+        for (unsigned col = 0; col < bitmap.width; ++col) {
+            const int x = left + static_cast<int>(col);
+            if (x < 0 || x >= width) continue;
+            uint8_t& dst =
+                coverage[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+            dst = std::max(dst, src[col]);
+        }
+    }
+}
+
+}  // namespace
+
+void FontMetrics::rasterizeLine(const std::string& fontName, float fontSize, std::u32string_view text,
+                                float x, float baseline, std::vector<uint8_t>& coverage, int width,
+                                int height) {
+    if (width <= 0 || height <= 0 || fontSize <= 0) return;
+    if (coverage.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) return;
+    std::lock_guard lock(mutex_);
+    CachedFace* face = impl_->faceFor(fontName);
+    if (!face) return;
+    if (FT_Set_Char_Size(face->face, 0, static_cast<FT_F26Dot6>(std::lround(fontSize * 64)), 72, 72) != 0)
+        return;
+    const float scale = fontSize / face->unitsPerEm;
+    float pen = x;
+    FT_UInt previous = 0;
+    for (char32_t cp : text) {
+        const FT_UInt glyph = face->glyphFor(cp);
+        pen += face->kerningUnits(previous, glyph) * scale;
+        // Outlines only: the grey levels, never a face's one-bit strikes.
+        if (FT_Load_Glyph(face->face, glyph, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) == 0) {
+            const FT_GlyphSlot slot = face->face->glyph;
+            blitGlyph(slot->bitmap, static_cast<int>(std::lround(pen)) + slot->bitmap_left,
+                      static_cast<int>(std::lround(baseline)) - slot->bitmap_top, coverage, width, height);
+        }
+        pen += face->advanceUnits(glyph) * scale;
+        previous = glyph;
+    }
+}
+
 bool FontMetrics::isAvailable(const std::string& fontName) {
     std::lock_guard lock(mutex_);
     return impl_->faceFor(fontName) != nullptr;

@@ -31,6 +31,15 @@ public:
     std::vector<float> advances(const std::string& fontName, float fontSize, std::u32string_view text);
     // Baseline-to-baseline distance; 0 when no font could be opened.
     float lineHeight(const std::string& fontName, float fontSize);
+    // Top of a line to its baseline; 0 when no font could be opened.
+    float ascender(const std::string& fontName, float fontSize);
+
+    // Coverage of one line of text, the glyphs rendered by FreeType with the
+    // pen starting at (x, baseline) in a width x height map (one byte per pixel,
+    // rows top first, baseline counted down from the top). The pen moves by the
+    // same advances as measure(); overlapping glyphs keep the larger coverage.
+    void rasterizeLine(const std::string& fontName, float fontSize, std::u32string_view text, float x,
+                       float baseline, std::vector<uint8_t>& coverage, int width, int height);
     // False when neither the named file nor any bundled font could be opened.
     bool isAvailable(const std::string& fontName);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/draw/TextureCache.h"
+#include "engine/render/GeometryBuffer.h"
 
 namespace eng {
 
@@ -53,6 +54,23 @@ void LabelAtlas::updateQuads() {
                         static_cast<float>(cell / perRow) * itemHeight_, itemWidth_, itemHeight_);
         quads_.push_back({rect, Vec2(static_cast<float>(i) * itemWidth_, 0)});
     }
+}
+
+}  // namespace eng
+
+namespace eng {
+
+void LabelAtlas::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (!texture_ || quads_.empty()) return;
+    const Color4B color(getDisplayedColor(), getDisplayedOpacity());
+    const Size map = texture_->getContentSize();
+    GeometryBuffer buffer;
+    buffer.setTransform(nodeToWorld);
+    for (const AtlasCellQuad& cell : quads_) {
+        buffer.addQuad(Rect(cell.position, cell.textureRect.size), quadUv(map, cell.textureRect, false),
+                       color);
+    }
+    buffer.draw(renderer, texture_.get(), BlendFunc());
 }
 
 }  // namespace eng

@@ -41,6 +41,8 @@ public:
     unsigned getStartCharMap() const { return startCharMap_; }
     size_t getCapacity() const { return quads_.capacity(); }
     const std::vector<AtlasCellQuad>& getQuads() const { return quads_; }
+    // Every cell from the map as one draw, in the displayed colour and opacity.
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 private:
     void updateQuads();

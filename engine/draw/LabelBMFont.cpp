@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/draw/TextureCache.h"
 #include "engine/draw/Utf8.h"
+#include "engine/render/GeometryBuffer.h"
 
 namespace eng {
 
@@ -92,6 +93,23 @@ void LabelBMFont::relayout() {
             pen += g->xAdvance;
         }
     }
+}
+
+}  // namespace eng
+
+namespace eng {
+
+void LabelBMFont::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (!texture_ || quads_.empty()) return;
+    const Color4B color(getDisplayedColor(), getDisplayedOpacity());
+    const Size page = texture_->getContentSize();
+    GeometryBuffer buffer;
+    buffer.setTransform(nodeToWorld);
+    for (const BMGlyphQuad& glyph : quads_) {
+        buffer.addQuad(Rect(glyph.position, glyph.textureRect.size), quadUv(page, glyph.textureRect, false),
+                       color);
+    }
+    buffer.draw(renderer, texture_.get(), BlendFunc());
 }
 
 }  // namespace eng

@@ -46,6 +46,8 @@ public:
     BMFontConfiguration* getConfiguration() const { return config_.get(); }
     Texture2D* getTexture() const { return texture_.get(); }
     const std::vector<BMGlyphQuad>& getGlyphQuads() const { return quads_; }
+    // Every glyph from the font page as one draw, in the displayed colour and opacity.
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 private:
     std::vector<float> advances(const std::u32string& paragraph) const;

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/draw/TextLayout.h"
+#include "engine/draw/Texture2D.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -41,8 +44,18 @@ public:
     // The laid-out lines, for a renderer and for tests.
     const std::vector<TextLine>& getLines() const { return lines_; }
 
+    // The lines rendered into a texture of the content size (white, the glyphs'
+    // coverage as alpha; lines outside the box are cut off), made again after
+    // the text or its layout changed; null while there is nothing to show.
+    Texture2D* getTexture();
+    // The texture over the content rectangle, in the displayed colour and opacity.
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    void setBlendFunc(const BlendFunc& blend) { blendFunc_ = blend; }
+    const BlendFunc& getBlendFunc() const { return blendFunc_; }
+
 private:
     void relayout();
+    Texture2D* renderText() const;
 
     std::string text_;
     std::string fontName_;
@@ -51,6 +64,9 @@ private:
     TextHAlignment hAlignment_ = TextHAlignment::CENTER;
     TextVAlignment vAlignment_ = TextVAlignment::TOP;
     std::vector<TextLine> lines_;
+    RefPtr<Texture2D> texture_;
+    bool textureStale_ = true;
+    BlendFunc blendFunc_;
 };
 
 }  // namespace eng

@@ -203,3 +203,42 @@ void ParticleSystem::update(float dt) {
 }
 
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+uint8_t toByte(float channel) {
+    return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
+}
+
+}  // namespace
+
+Vec2 ParticleSystem::particlePosition(const Particle& particle) const {
+    switch (positionType_) {
+        case PositionType::FREE:
+            return particle.position + (particle.start - convertToWorldSpace(Vec2()));
+        case PositionType::RELATIVE:
+            return particle.position + (particle.start - getPosition());
+        case PositionType::GROUPED:
+            break;
+    }
+    return particle.position;
+}
+
+void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (particles_.empty()) return;
+    const QuadUv whole =
+        texture_ ? quadUv(texture_->getContentSize(), Rect(Vec2(), texture_->getContentSize()), false)
+                 : QuadUv{};
+    buffer_.clear();
+    buffer_.setTransform(nodeToWorld);
+    for (const Particle& p : particles_) {
+        const Vec2 centre = particlePosition(p);
+        const float half = p.size / 2;
+        const Color4B color(toByte(p.color.r), toByte(p.color.g), toByte(p.color.b), toByte(p.color.a));
+        buffer_.addQuad(Rect(centre.x - half, centre.y - half, p.size, p.size), whole, color);
+    }
+    buffer_.draw(renderer, texture_.get(), config_.blend);
+}
+
+}  // namespace eng

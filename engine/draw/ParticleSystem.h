@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
-#include "engine/render/BlendFunc.h"
 #include "engine/draw/Texture2D.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/GeometryBuffer.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -88,6 +89,14 @@ public:
     void setBlendFunc(const BlendFunc& blend) { config_.blend = blend; }
     const ParticleConfig& getConfig() const { return config_; }
     const std::vector<Particle>& getParticles() const { return particles_; }
+    // Where a particle is drawn, in the node's space: free particles stay where
+    // they were born in the world, relative ones where they were born in the
+    // parent, grouped ones move with the emitter.
+    Vec2 particlePosition(const Particle& particle) const;
+
+    // Every living particle as a square of its size about its position, in its
+    // colour, with the texture (whole) and the blend function, as one draw.
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 private:
     float random11();  // uniform in [-1, 1]
@@ -98,6 +107,7 @@ private:
     ParticleConfig config_;
     RefPtr<Texture2D> texture_;
     std::vector<Particle> particles_;
+    GeometryBuffer buffer_;  // kept for its capacity
     PositionType positionType_ = PositionType::FREE;
     bool active_ = true;
     bool autoRemoveOnFinish_ = false;

@@ -3,6 +3,7 @@
 #include "engine/actions/ActionProgress.h"
 #include "engine/base/RefPtr.h"
 #include "engine/draw/Sprite.h"
+#include "engine/render/GeometryBuffer.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -45,7 +46,17 @@ public:
     // The radial sweep in degrees, positive clockwise.
     float getRadialSweep() const;
 
+    // The shown part of the sprite (bar rectangle or radial sector, within what
+    // the sprite shows) with the sprite's texture, colour, opacity and blend.
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+
 private:
+    void addBar(GeometryBuffer& buffer, const Rect& shown, const QuadUv& uv, Color4B color) const;
+    void addRadial(GeometryBuffer& buffer, const Rect& shown, const QuadUv& uv, Color4B color) const;
+    // Where the ray from the midpoint at `degrees` (clockwise from twelve
+    // o'clock, or counter-clockwise when reversed) leaves the content box.
+    Vec2 edgePoint(float degrees) const;
+
     RefPtr<Sprite> sprite_;
     Type type_ = Type::RADIAL;
     float percentage_ = 0;

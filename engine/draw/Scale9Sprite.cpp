@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/draw/SpriteFrameCache.h"
 #include "engine/draw/TextureCache.h"
+#include "engine/render/GeometryBuffer.h"
 
 namespace eng {
 namespace {
@@ -140,6 +141,35 @@ void Scale9Sprite::updateSlices() {
             slice.dest = Rect(dstX[col], dstY[up], dstX[col + 1] - dstX[col], dstY[up + 1] - dstY[up]);
         }
     }
+}
+
+}  // namespace eng
+
+namespace eng {
+
+void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (!frame_ || !frame_->getTexture()) return;
+    const Size picture = getOriginalSize();
+    // The whole picture's corners in the texture; a slice's follow from where it
+    // lies in the picture (y up here, rows down in the slice's source).
+    const Rect shown(Vec2(), picture);
+    const QuadUv whole =
+        quadUv(frame_->getTexture()->getContentSize(), frame_->getRect(), frame_->isRotated());
+    const Color4B color(getDisplayedColor(), getDisplayedOpacity());
+    GeometryBuffer buffer;
+    buffer.setTransform(nodeToWorld);
+    for (const Scale9Slice& slice : slices_) {
+        if (slice.dest.size.width <= 0 || slice.dest.size.height <= 0) continue;
+        if (slice.source.size.width <= 0 || slice.source.size.height <= 0) continue;
+        const Rect src(slice.source.getMinX(), picture.height - slice.source.getMaxY(),
+                       slice.source.size.width, slice.source.size.height);
+        const QuadUv uv = {uvAt(whole, shown, Vec2(src.getMinX(), src.getMinY())),
+                           uvAt(whole, shown, Vec2(src.getMaxX(), src.getMinY())),
+                           uvAt(whole, shown, Vec2(src.getMinX(), src.getMaxY())),
+                           uvAt(whole, shown, Vec2(src.getMaxX(), src.getMaxY()))};
+        buffer.addQuad(slice.dest, uv, color);
+    }
+    buffer.draw(renderer, frame_->getTexture(), blendFunc_);
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/draw/SpriteFrame.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -49,6 +50,10 @@ public:
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
 
     const std::array<Scale9Slice, 9>& getSlices() const { return slices_; }
+    // The nine parts as one draw, in the displayed colour and opacity.
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    void setBlendFunc(const BlendFunc& blend) { blendFunc_ = blend; }
+    const BlendFunc& getBlendFunc() const { return blendFunc_; }
 
 private:
     Rect effectiveCenter() const;
@@ -58,6 +63,7 @@ private:
     Rect capInsets_;
     Size preferredSize_;
     std::array<Scale9Slice, 9> slices_{};
+    BlendFunc blendFunc_;
 };
 
 }  // namespace eng

@@ -1,8 +1,11 @@
 #include "engine/draw/Sprite.h"
 
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/draw/SpriteFrameCache.h"
 #include "engine/draw/TextureCache.h"
+#include "engine/render/GeometryBuffer.h"
 
 namespace eng {
 namespace {
@@ -147,21 +150,29 @@ SpriteQuad Sprite::getQuad() const {
     quad.vertices = {Vec2(lo.x, lo.y), Vec2(hi.x, lo.y), Vec2(lo.x, hi.y), Vec2(hi.x, hi.y)};
     quad.color = Color4B(getDisplayedColor(), getDisplayedOpacity());
     if (!texture_) return quad;
-    const float tw = texture_->getContentSize().width, th = texture_->getContentSize().height;
-    const Rect area = rectRotated_ ? Rect(rect_.origin, Size(rect_.size.height, rect_.size.width)) : rect_;
-    float left = area.getMinX() / tw, right = area.getMaxX() / tw;
-    float top = area.getMinY() / th, bottom = area.getMaxY() / th;
-    if (!rectRotated_) {
-        if (flipX_) std::swap(left, right);
-        if (flipY_) std::swap(top, bottom);
-        quad.texCoords = {Vec2(left, bottom), Vec2(right, bottom), Vec2(left, top), Vec2(right, top)};
-    } else {
-        // Stored a quarter turn clockwise: the shown bottom edge runs down the area's left side.
-        if (flipX_) std::swap(top, bottom);
-        if (flipY_) std::swap(left, right);
-        quad.texCoords = {Vec2(left, top), Vec2(left, bottom), Vec2(right, top), Vec2(right, bottom)};
+    quad.texCoords = quadUv(texture_->getContentSize(), rect_, rectRotated_);
+    // Flips mirror the shown picture, however it is stored.
+    auto& uv = quad.texCoords;
+    if (flipX_) {
+        std::swap(uv[0], uv[1]);
+        std::swap(uv[2], uv[3]);
+    }
+    if (flipY_) {
+        std::swap(uv[0], uv[2]);
+        std::swap(uv[1], uv[3]);
     }
     return quad;
+}
+
+}  // namespace eng
+
+namespace eng {
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (rect_.size.width <= 0 || rect_.size.height <= 0) return;
+    const SpriteQuad quad = getQuad();
+    drawQuad(renderer, texture_.get(), blendFunc_, nodeToWorld, quad.vertices, quad.texCoords,
+             {quad.color, quad.color, quad.color, quad.color});
 }
 
 }  // namespace eng

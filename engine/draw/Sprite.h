@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/base/RefPtr.h"
-#include "engine/render/BlendFunc.h"
 #include "engine/draw/SpriteFrame.h"
 #include "engine/draw/Texture2D.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -67,6 +67,8 @@ public:
     const BlendFunc& getBlendFunc() const { return blendFunc_; }
 
     SpriteQuad getQuad() const;
+    // The quad with the sprite's texture and blend function; nothing for an empty rectangle.
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
     Sprite() = default;
 

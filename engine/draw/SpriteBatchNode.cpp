@@ -37,3 +37,43 @@ void SpriteBatchNode::addChild(Node* child, int zOrder, int tag) {
 }
 
 }  // namespace eng
+
+namespace eng {
+
+void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (!isVisible()) return;
+    const AffineTransform toWorld = parentToWorld.after(getNodeToParentTransform());
+    buffer_.clear();
+    for (Node* child : getChildren()) gather(renderer, child, toWorld);
+    flush(renderer);
+}
+
+void SpriteBatchNode::gather(Renderer& renderer, Node* node, const AffineTransform& parentToWorld) {
+    if (!node->isVisible()) return;
+    auto* sprite = dynamic_cast<Sprite*>(node);
+    if (!sprite || sprite->getTexture() != texture_.get()) {
+        flush(renderer);
+        node->visit(renderer, parentToWorld);
+        return;
+    }
+    const AffineTransform toWorld = parentToWorld.after(node->getNodeToParentTransform());
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) gather(renderer, children[i], toWorld);
+    addQuad(*sprite, toWorld);
+    for (; i < children.size(); ++i) gather(renderer, children[i], toWorld);
+}
+
+void SpriteBatchNode::addQuad(const Sprite& sprite, const AffineTransform& nodeToWorld) {
+    if (sprite.getTextureRect().size.width <= 0 || sprite.getTextureRect().size.height <= 0) return;
+    const SpriteQuad quad = sprite.getQuad();
+    buffer_.setTransform(nodeToWorld);
+    buffer_.addQuad(quad.vertices, quad.texCoords, {quad.color, quad.color, quad.color, quad.color});
+}
+
+void SpriteBatchNode::flush(Renderer& renderer) {
+    buffer_.draw(renderer, texture_.get(), blendFunc_);
+    buffer_.clear();
+}
+
+}  // namespace eng

@@ -2,6 +2,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/draw/Utf8.h"
+#include "engine/render/GeometryBuffer.h"
 
 namespace eng {
 
@@ -142,6 +143,27 @@ void EditBox::ccTouchEnded(Touch* touch) {
     } else {
         sendActionsForControlEvents(CONTROL_EVENT_TOUCH_UP_OUTSIDE);
     }
+}
+
+}  // namespace eng
+
+namespace eng {
+
+Rect EditBox::getCaretRect() const {
+    if (!label_) return {};
+    const float x = text_.empty() ? 0 : label_->getContentSize().width;
+    const float height = label_->getFontSize();
+    return Rect(label_->getPositionX() + x, getContentSize().height / 2 - height / 2, kCaretWidth, height);
+}
+
+void EditBox::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (!editing_ || !label_) return;
+    const Rect caret = getCaretRect();
+    const Color4B color(fontColor_, getDisplayedOpacity());
+    drawQuad(renderer, nullptr, BlendFunc(), nodeToWorld,
+             {Vec2(caret.getMinX(), caret.getMinY()), Vec2(caret.getMaxX(), caret.getMinY()),
+              Vec2(caret.getMinX(), caret.getMaxY()), Vec2(caret.getMaxX(), caret.getMaxY())},
+             {}, {color, color, color, color});
 }
 
 }  // namespace eng

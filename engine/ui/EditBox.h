@@ -79,6 +79,12 @@ public:
     void closeKeyboard();
     bool isEditing() const { return editing_; }
 
+    static constexpr float kCaretWidth = 2;
+    // While editing: the caret, a bar of the font colour and the font size's
+    // height just after the typed text (at the start when none is typed).
+    Rect getCaretRect() const;
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+
     bool ccTouchBegan(Touch* touch) override;
     void ccTouchEnded(Touch* touch) override;
 

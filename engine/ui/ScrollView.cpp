@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/input/Touch.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 namespace {
@@ -177,6 +178,18 @@ Rect ScrollView::getViewRect() const {
     const Vec2 lo = convertToWorldSpace(Vec2());
     const Vec2 hi = convertToWorldSpace(Vec2(viewSize_.width, viewSize_.height));
     return Rect(std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y));
+}
+
+void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (!isVisible()) return;
+    if (!clipping_) {
+        Layer::visit(renderer, parentToWorld);
+        return;
+    }
+    const AffineTransform toWorld = parentToWorld.after(getNodeToParentTransform());
+    renderer.pushClip(toWorld.applyRect(Rect(Vec2(), viewSize_)));
+    Layer::visit(renderer, parentToWorld);
+    renderer.popClip();
 }
 
 bool ScrollView::isShownOnScreen() const {

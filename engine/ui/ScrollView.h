@@ -56,7 +56,7 @@ public:
     ScrollViewDirection getDirection() const { return direction_; }
     void setBounceable(bool bounceable) { bounceable_ = bounceable; }
     bool isBounceable() const { return bounceable_; }
-    // Headless: a renderer clips the content to the view when set.
+    // When set (the default) the content is drawn clipped to the view's rectangle.
     void setClippingToBounds(bool clipping) { clipping_ = clipping; }
     bool isClippingToBounds() const { return clipping_; }
     void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
@@ -75,6 +75,8 @@ public:
     void ccTouchEnded(Touch* touch) override;
     void ccTouchCancelled(Touch* touch) override;
     void onExit() override;
+    // The children inside a clip of the view's rectangle in canvas points.
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
 protected:
     ScrollView() = default;
