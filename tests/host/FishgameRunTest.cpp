@@ -33,6 +33,13 @@ Result run(const std::string& command) {
 struct Picture {
     int width = 0, height = 0;
     size_t colours = 0;  // distinct RGB values
+    std::vector<uint8_t> rgba;
+    // Whether the pixel (origin top left) is within 3 of this colour.
+    bool near(int x, int y, int r, int g, int b) const {
+        size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        auto close = [](int v, int want) { return v >= want - 3 && v <= want + 3; };
+        return i + 2 < rgba.size() && close(rgba[i], r) && close(rgba[i + 1], g) && close(rgba[i + 2], b);
+    }
 };
 
 Picture readPng(const std::string& path) {
@@ -47,6 +54,7 @@ Picture readPng(const std::string& path) {
     const std::vector<uint8_t>& px = image.getPixels();
     for (size_t i = 0; i + 3 < px.size(); i += 4) seen.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
     p.colours = seen.size();
+    p.rgba = px;
     return p;
 }
 
@@ -86,6 +94,8 @@ TEST_F(FishgameRunTest, HeadlessScriptedRunWritesPicturesOfTheAskedSize) {
         EXPECT_EQ(p.width, 320);
         EXPECT_EQ(p.height, 180);
         EXPECT_GT(p.colours, 16u);  // not one flat colour: the scene is drawn
+        EXPECT_TRUE(p.near(1, 1, 10, 24, 60));      // the water's top colour, up
+        EXPECT_TRUE(p.near(1, 178, 150, 120, 70));  // the sea bed, down
     }
 }
 

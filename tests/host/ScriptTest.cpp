@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
@@ -76,23 +77,21 @@ class FakeTarget : public ScriptTarget {
 public:
     void touch(Touch phase, eng::Vec2 p) override {
         const char* names[] = {"down", "move", "up"};
-        log("%s %g %g", names[static_cast<int>(phase)], p.x, p.y);
+        char text[64];
+        std::snprintf(text, sizeof text, "%s %g %g", names[static_cast<int>(phase)], static_cast<double>(p.x),
+                      static_cast<double>(p.y));
+        log(text);
     }
     void back() override { log("back"); }
     void background() override { log("background"); }
     void foreground() override { log("foreground"); }
-    void screenshot(const std::string& file) override { log("screenshot %s", file.c_str()); }
+    void screenshot(const std::string& file) override { log("screenshot " + file); }
     std::optional<eng::Vec2> findNode(const std::string& name) override {
         if (!nodes.count(name)) return std::nullopt;
         return eng::Vec2{50, 60};
     }
 
-    template <typename... A>
-    void log(const char* format, A... args) {
-        char text[128];
-        std::snprintf(text, sizeof text, format, args...);
-        calls.push_back(std::to_string(frame) + " " + text);
-    }
+    void log(const std::string& text) { calls.push_back(std::to_string(frame) + " " + text); }
     int frame = 0;
     std::set<std::string> nodes;
     std::vector<std::string> calls;
