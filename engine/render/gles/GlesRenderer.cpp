@@ -147,6 +147,8 @@ bool GlesRenderer::init(std::string* error) {
     if (!program_) return false;
     canvasToClipLocation_ = glGetUniformLocation(program_, "u_canvasToClip");
     straightLocation_ = glGetUniformLocation(program_, "u_straight");
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -180,7 +182,6 @@ void GlesRenderer::beginFrame(int frameWidth, int frameHeight, const AffineTrans
     GLfloat m[16];
     canvasToClip(canvasToFrame, frameWidth_, frameHeight_, m);
     glUniformMatrix4fv(canvasToClipLocation_, 1, GL_FALSE, m);
-    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
