@@ -19,15 +19,19 @@ if(FISH_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# fish_library(NAME DIRS... [DEPS ...]) builds a static library from every .cpp
-# under the given folders (relative to the current source dir); a folder with no
-# sources yet gives an interface library so dependents still configure.
+# fish_library(NAME DIRS... [EXCLUDE ...] [DEPS ...]) builds a static library from
+# every .cpp under the given folders (relative to the current source dir), leaving
+# out the EXCLUDE subfolders (libraries of their own); a folder with no sources yet
+# gives an interface library so dependents still configure.
 function(fish_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(dir IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})

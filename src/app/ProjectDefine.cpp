@@ -90,11 +90,24 @@ uint32_t CProjectDefine::readVersion(eng::Dictionary* section, const char* secti
     return packed.value_or(0);
 }
 
+void CProjectDefine::setLogonServer(const std::string& address, uint32_t port) {
+    serverAddress_ = address;
+    serverPort_ = port;
+    applyLogonServer();
+}
+
+void CProjectDefine::applyLogonServer() {
+    if (serverAddress_.empty()) return;
+    logonAddress = serverAddress_;
+    logonPort = serverPort_;
+}
+
 void CProjectDefine::initProjectDefine() {
     dictionary_.reset(eng::Dictionary::createWithContentsOfFile(kFileName));
     if (!dictionary_) {
         eng::Log::error("project configuration: %s missing or unreadable", kFileName);
         complete_ = false;
+        applyLogonServer();
         return;
     }
     complete_ = true;
@@ -111,6 +124,7 @@ void CProjectDefine::initProjectDefine() {
     int scratch[4] = {0, 0, 0, 0};  // shared by both parses on purpose
     plazaVersion = readVersion(version, "Info_Version", "Version_Plaza", scratch);
     gameClientVersion = readVersion(version, "Info_Version", "Version_GameClient", scratch);
+    applyLogonServer();
 }
 
 std::optional<uint32_t> packVersion(const std::string& text, int scratch[4]) {

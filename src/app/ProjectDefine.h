@@ -29,6 +29,10 @@ public:
 
     eng::Dictionary* getDictionary() const { return dictionary_.get(); }
 
+    // Points the logon at another server than the file names (the desktop host's
+    // --server); it holds across later reads of the file.
+    void setLogonServer(const std::string& address, uint32_t port);
+
     std::string logonAddress;
     uint32_t logonPort = 0;   // read only when it fits in 16 bits
     std::string compilation;  // sent to the login server right after every connect
@@ -50,8 +54,12 @@ private:
     void refuseValue(const char* sectionKey, const char* key, const std::string& text);
     eng::Dictionary* readSection(eng::Dictionary* root, const char* key);
 
+    void applyLogonServer();
+
     eng::RefPtr<eng::Dictionary> dictionary_;
     bool complete_ = false;
+    std::string serverAddress_;  // set by setLogonServer; empty: the file's
+    uint32_t serverPort_ = 0;
 };
 
 // Packs "a,b,c,d" as (a << 24) + (b << 16) + (c << 8) + d, each cut to 8 bits. The

@@ -69,6 +69,19 @@ TEST_F(ProjectDefineTest, ReadsEveryFieldOfACompleteFile) {
     EXPECT_FALSE(GetProject()->isComplete());  // a new instance reads the file again
 }
 
+TEST_F(ProjectDefineTest, ASetLogonServerHoldsAcrossRereadsAndLeavesTheRest) {
+    useData("complete");
+    CProjectDefine* project = GetProject();
+    project->setLogonServer("10.0.0.9", 5001);
+    EXPECT_EQ(project->logonAddress, "10.0.0.9");
+    EXPECT_EQ(project->logonPort, 5001u);
+    project->initProjectDefine();
+    EXPECT_EQ(project->logonAddress, "10.0.0.9");
+    EXPECT_EQ(project->logonPort, 5001u);
+    EXPECT_EQ(project->compilation, "build-7");
+    EXPECT_TRUE(project->isComplete());
+}
+
 TEST_F(ProjectDefineTest, AShortSecondVersionKeepsTheFirstOnesNumbers) {
     useData("short_version");
     EXPECT_EQ(GetProject()->plazaVersion, 0x06050301u);

@@ -1,0 +1,154 @@
+#include "host/core/Host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/gles/GlesRenderer.h"
+#include "engine/render/gles/PngFile.h"
+#include "engine/scene/Scene.h"
+#include "host/core/DemoScene.h"
+
+namespace fishhost {
+
+namespace {
+
+constexpr int kTouchId = 0;
+constexpr float kDesignWidth = 1280;
+constexpr float kDesignHeight = 720;
+
+// A visible node of this name under `node`, depth first.
+eng::Node* findVisible(eng::Node* node, const std::string& name) {
+    if (!node || !node->isVisible()) return nullptr;
+    if (node->getName() == name) return node;
+    for (eng::Node* child : node->getChildren())
+        if (eng::Node* found = findVisible(child, name)) return found;
+    return nullptr;
+}
+
+// The frame as the window shows it: alpha is not shown, so the picture is opaque.
+std::vector<uint8_t> opaque(std::vector<uint8_t> rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return rgba;
+}
+
+}  // namespace
+
+void Lifecycle::didEnterBackground() { eng::Log::info("host: the application entered the background"); }
+void Lifecycle::willEnterForeground() { eng::Log::info("host: the application comes to the foreground"); }
+
+std::string dataFolder(const Options& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/fishgame";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/fishgame";
+    return (std::filesystem::temp_directory_path() / "fishgame").string();
+}
+
+Host::Host(const Options& options, eng::gles::GlesRenderer& renderer, std::vector<ScriptLine> script,
+           Lifecycle& lifecycle)
+    : options_(options), renderer_(renderer), script_(std::move(script)), lifecycle_(lifecycle) {}
+
+Host::~Host() {
+    if (eng::Director::hasInstance()) eng::Director::getInstance()->setRenderer(nullptr);
+}
+
+void Host::start(int frameWidth, int frameHeight) {
+    eng::Director* director = eng::Director::getInstance();
+    director->setRenderer(&renderer_);
+    resize(frameWidth, frameHeight);
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::NoBorder);
+    director->runWithScene(createDemoScene(kDesignWidth, kDesignHeight));
+}
+
+void Host::resize(int frameWidth, int frameHeight) {
+    eng::Director::getInstance()->setFrameSize(
+        {static_cast<float>(frameWidth), static_cast<float>(frameHeight)});
+}
+
+bool Host::frame(float dt) {
+    ++frame_;
+    if (!script_.runFrame(frame_, *this)) {
+        error_ = "script " + options_.scriptFile + " " + script_.error();
+        return false;
+    }
+    queueScheduledShots();
+    eng::Director::getInstance()->step(dt);  // draws the frame through the renderer
+    return writeShots();
+}
+
+void Host::queueScheduledShots() {
+    for (const Options::Shot& shot : options_.screenshots)
+        if (shot.frame == frame_) shots_.push_back(shot.file);
+    if (options_.screenshotEvery > 0 && frame_ % options_.screenshotEvery == 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame_);
+        shots_.push_back((std::filesystem::path(options_.screenshotDir) / name).string());
+    }
+}
+
+bool Host::writeShots() {
+    if (shots_.empty()) return true;
+    std::vector<uint8_t> pixels = opaque(renderer_.readFrame());
+    for (const std::string& file : shots_) {
+        std::filesystem::path path(file);
+        std::error_code ignored;
+        if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
+        if (!eng::gles::writePng(file, renderer_.getFrameWidth(), renderer_.getFrameHeight(), pixels)) {
+            error_ = "cannot write the screenshot " + file;
+            shots_.clear();
+            return false;
+        }
+        eng::Log::info("host: frame %d written to %s", frame_, file.c_str());
+    }
+    shots_.clear();
+    return true;
+}
+
+void Host::mouse(Touch phase, float x, float y) {
+    touch(phase, eng::Director::getInstance()->convertToGL({x, y}));
+}
+
+void Host::screenshotToDataFolder() {
+    char name[48];
+    std::snprintf(name, sizeof name, "screenshots/fishgame-%06d.png", frame_ + 1);
+    shots_.push_back((std::filesystem::path(dataFolder(options_)) / name).string());
+}
+
+void Host::touch(Touch phase, eng::Vec2 canvasPoint) {
+    eng::TouchDispatcher* touches = eng::Director::getInstance()->getTouchDispatcher();
+    switch (phase) {
+        case Touch::Down: touches->touchBegan(kTouchId, canvasPoint); break;
+        case Touch::Move: touches->touchMoved(kTouchId, canvasPoint); break;
+        case Touch::Up: touches->touchEnded(kTouchId, canvasPoint); break;
+    }
+}
+
+void Host::back() { eng::Director::getInstance()->getKeypadDispatcher()->dispatchKeypad(eng::KeyBack); }
+
+void Host::background() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    lifecycle_.didEnterBackground();
+}
+
+void Host::foreground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    lifecycle_.willEnterForeground();
+}
+
+void Host::screenshot(const std::string& file) { shots_.push_back(file); }
+
+std::optional<eng::Vec2> Host::findNode(const std::string& name) {
+    eng::Node* node = findVisible(eng::Director::getInstance()->getRunningScene(), name);
+    if (!node) return std::nullopt;
+    eng::Size size = node->getContentSize();
+    return node->convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+}  // namespace fishhost

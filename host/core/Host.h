@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/core/Options.h"
+#include "host/core/Script.h"
+
+namespace eng::gles {
+class GlesRenderer;
+}
+
+namespace fishhost {
+
+// What the host does when the application goes to the background or comes back. The
+// client's application class will take these over; for now they are logged.
+class Lifecycle {
+public:
+    virtual ~Lifecycle() = default;
+    virtual void didEnterBackground();
+    virtual void willEnterForeground();
+};
+
+// One run of the engine, window or headless alike: each frame plays the script's lines
+// that are due, steps the director, draws through the renderer and writes the screenshots
+// asked for. Inputs arrive in design-canvas points (script) or frame pixels (mouse).
+class Host : public ScriptTarget {
+public:
+    Host(const Options& options, eng::gles::GlesRenderer& renderer, std::vector<ScriptLine> script,
+         Lifecycle& lifecycle);
+    ~Host() override;
+
+    // Sets the frame size and the design canvas and shows the first scene.
+    void start(int frameWidth, int frameHeight);
+    // One frame of dt seconds; false when the run must stop on an error (see error()).
+    bool frame(float dt);
+    int getFrameNumber() const { return frame_; }
+    bool isScriptFinished() const { return script_.isFinished(); }
+    const std::string& error() const { return error_; }
+
+    void resize(int frameWidth, int frameHeight);
+    // A mouse touch at a frame pixel, origin at the top left.
+    void mouse(Touch phase, float x, float y);
+    // F12: a screenshot into the data folder.
+    void screenshotToDataFolder();
+
+    // ScriptTarget
+    void touch(Touch phase, eng::Vec2 canvasPoint) override;
+    void back() override;
+    void background() override;
+    void foreground() override;
+    void screenshot(const std::string& file) override;
+    std::optional<eng::Vec2> findNode(const std::string& name) override;
+
+private:
+    void queueScheduledShots();
+    bool writeShots();
+
+    const Options& options_;
+    eng::gles::GlesRenderer& renderer_;
+    ScriptPlayer script_;
+    Lifecycle& lifecycle_;
+    std::vector<std::string> shots_;  // to write after this frame is drawn
+    bool inBackground_ = false;
+    int frame_ = 0;
+    std::string error_;
+};
+
+// The writable folder the host uses: --data, else fishgame/ under $XDG_DATA_HOME or ~/.local/share.
+std::string dataFolder(const Options& options);
+
+}  // namespace fishhost

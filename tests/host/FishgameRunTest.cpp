@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "engine/draw/Image.h"
+
+// The built program, run as a user would (FISHGAME_PROGRAM comes from the build).
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string output;  // stdout and stderr
+};
+
+Result run(const std::string& command) {
+    Result r;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.output.append(buffer, n);
+    int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    size_t colours = 0;  // distinct RGB values
+    std::vector<uint8_t> rgba;
+    // Whether the pixel (origin top left) is within 3 of this colour.
+    bool near(int x, int y, int r, int g, int b) const {
+        size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        auto close = [](int v, int want) { return v >= want - 3 && v <= want + 3; };
+        return i + 2 < rgba.size() && close(rgba[i], r) && close(rgba[i + 1], g) && close(rgba[i + 2], b);
+    }
+};
+
+Picture readPng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    eng::Image image;
+    Picture p;
+    if (!image.initWithBytes(bytes)) return p;
+    p.width = image.getWidth();
+    p.height = image.getHeight();
+    std::set<uint32_t> seen;
+    const std::vector<uint8_t>& px = image.getPixels();
+    for (size_t i = 0; i + 3 < px.size(); i += 4) seen.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
+    p.colours = seen.size();
+    p.rgba = px;
+    return p;
+}
+
+class FishgameRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "fishgame-run-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    std::string program(const std::string& args) const {
+        return std::string(FISHGAME_PROGRAM) + " --data " + dir + "/data " + args;
+    }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(dir + "/" + name) << text; }
+
+    std::string dir;
+};
+
+TEST_F(FishgameRunTest, HeadlessScriptedRunWritesPicturesOfTheAskedSize) {
+    write("play.txt",
+          "# three seconds: a tap on a fish, a back key, a picture on the way\n"
+          "30 tap fish1\n"
+          "40 back\n"
+          "60 screenshot " + dir + "/scripted.png\n");
+    Result r = run(program("--headless --size 320x180 --frames 180 --script " + dir + "/play.txt --screenshot 180:" +
+                           dir + "/end.png"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("demo: touch on fish1"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("demo: back key"), std::string::npos) << r.output;
+    for (const char* name : {"/scripted.png", "/end.png"}) {
+        SCOPED_TRACE(name);
+        Picture p = readPng(dir + name);
+        EXPECT_EQ(p.width, 320);
+        EXPECT_EQ(p.height, 180);
+        EXPECT_GT(p.colours, 16u);  // not one flat colour: the scene is drawn
+        EXPECT_TRUE(p.near(1, 1, 10, 24, 60));      // the water's top colour, up
+        EXPECT_TRUE(p.near(1, 178, 150, 120, 70));  // the sea bed, down
+    }
+}
+
+TEST_F(FishgameRunTest, ScreenshotEveryNFramesNamesThemByFrame) {
+    Result r = run(program("--headless --size 64x36 --frames 20 --screenshot-every 10 " + dir + "/every"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(readPng(dir + "/every/frame-000010.png").width, 64);
+    EXPECT_EQ(readPng(dir + "/every/frame-000020.png").height, 36);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/every/frame-000011.png"));
+}
+
+TEST_F(FishgameRunTest, UserErrorsAreOneLineAndStatusOne) {
+    write("bad.txt", "1 back\n2 fly 3 4\n");
+    write("lost.txt", "5 tap nobody\n");
+    struct Case {
+        std::string command;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"env -u DISPLAY -u WAYLAND_DISPLAY " + program(""),
+         "fishgame: no display ($DISPLAY and $WAYLAND_DISPLAY are unset): use --headless\n"},
+        {program("--headless --assets " + dir + "/none"), "fishgame: cannot read the asset folder " + dir + "/none\n"},
+        {program("--headless --script " + dir + "/bad.txt"),
+         "fishgame: script " + dir + "/bad.txt line 2: unknown command 'fly'\n"},
+        {program("--headless --size 10"), "fishgame: --size: expected WIDTHxHEIGHT, e.g. 1280x720, not '10'\n"},
+        {"__EGL_VENDOR_LIBRARY_FILENAMES=/none " + program("--headless"),
+         "fishgame: no headless GLES 2.0 context: EGL has no surfaceless platform (install Mesa's EGL: "
+         "libegl-mesa0)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Result r = run(c.command);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.output, c.line);
+    }
+    Result lost = run(program("--headless --frames 10 --script " + dir + "/lost.txt"));
+    EXPECT_EQ(lost.status, 1);
+    EXPECT_NE(lost.output.find("fishgame: script " + dir + "/lost.txt line 1: no visible node named 'nobody' to tap\n"),
+              std::string::npos)
+        << lost.output;
+}
+
+TEST_F(FishgameRunTest, WindowUnderXvfbDrawsTakesAScreenshotAndCloses) {
+    ASSERT_EQ(run("command -v xvfb-run").status, 0) << "xvfb-run is missing: scripts/setup installs xvfb";
+    Result r = run("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 640x480x24' " +
+                   program("--size 320x180 --frames 20 --screenshot 20:" + dir + "/window.png"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("host: the window closed after 20 frames"), std::string::npos) << r.output;
+    Picture p = readPng(dir + "/window.png");
+    EXPECT_EQ(p.width, 320);
+    EXPECT_EQ(p.height, 180);
+    EXPECT_GT(p.colours, 16u);
+}
+
+}  // namespace
