@@ -50,8 +50,32 @@ def make(pack, catalogue):
             raise SystemExit("no drawing for catalogue entry %s" % key)
         if kind == "Animation" and (img.width % cols or img.height % rows):
             raise SystemExit("%s: %dx%d does not split into %dx%d frames" % (key, img.width, img.height, cols, rows))
-        group = "fish" if name.startswith("fish") and "_die" not in name else "effects"
-        label = name if group != "fish" else name
-        pack.write_image(texture, img, group if "_die" not in name else None, label)
-        drawn[texture] = img
+        pack.write_image(texture, img)
+        drawn[texture] = (name, img, cols, rows)
+    show(pack, drawn)
     return drawn
+
+
+def natural(name):
+    return [int(p) if p.isdigit() else p for p in re.split(r"(\d+)", name)]
+
+
+def frames(img, cols, rows):
+    fw, fh = img.width // cols, img.height // rows
+    return [img.crop(((i % cols) * fw, (i // cols) * fh, (i % cols + 1) * fw, (i // cols + 1) * fh))
+            for i in range(cols * rows)]
+
+
+def show(pack, drawn):
+    """For the contact sheet: each look's first frame, every frame of a few sheets, the other sheets whole."""
+    items = sorted(drawn.values(), key=lambda it: natural(it[0]))
+    for name, img, cols, rows in items:
+        if name.startswith("fish") and not name.endswith("_die"):
+            pack.contact.append(("fish looks (frame 0)", name, frames(img, cols, rows)[0]))
+    for name, img, cols, rows in items:
+        if name in ("fish3", "fish3_die", "fish19", "fish24_die", "net_4"):
+            for i, f in enumerate(frames(img, cols, rows)):
+                pack.contact.append(("frames of a few sheets", "%s #%d" % (name, i), f))
+    for name, img, cols, rows in items:
+        if not name.startswith("fish"):
+            pack.contact.append(("effect sheets", name, img))

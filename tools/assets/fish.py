@@ -37,7 +37,7 @@ KINDS = [
     Kind("神仙鱼", 104, 96, "generic", 0.62, 0.14, "fan", "stripes", "sail", 0.85),
     Kind("孔雀鱼", 116, 72, "generic", 0.85, 0.50, "fan", "spots", "crest", 0.45),
     Kind("魔鬼鱼", 132, 112, "ray", 0.60, 0.00, "round", "spots", "none", 0.70),
-    Kind("剑鱼", 156, 72, "generic", 0.58, 0.10, "lunate", "stripes", "sail", 0.30),
+    Kind("剑鱼", 156, 72, "sword", 0.58, 0.10, "lunate", "stripes", "sail", 0.30),
     Kind("银鲨", 172, 88, "shark", 0.57, 0.00, "lunate", "", "tall", 0.30),
     Kind("金鲨", 184, 96, "shark", 0.12, 0.05, "lunate", "stripes", "tall", 0.32),
     Kind("章鱼", 150, 140, "jelly", 0.93, 0.80, "round", "spots", "none", 0.70),
@@ -245,6 +245,15 @@ def generic(ctx, k, L, H, t, nose=0.5):
     draw.rgba(ctx, INK)
     ctx.set_line_width(lw * 0.7)
     ctx.stroke()
+
+
+def swordfish(ctx, k, L, H, t):
+    ctx.move_to(L * 0.45, -H * 0.06)
+    ctx.line_to(L * 0.78, -H * 0.01)
+    ctx.line_to(L * 0.45, H * 0.06)
+    ctx.close_path()
+    fill_stroke(ctx, shade(body_colours(k)[0], 0.8), INK, max(1.2, H * 0.04))
+    generic(ctx, k, L, H, t, nose=0.35)
 
 
 def shark(ctx, k, L, H, t):
@@ -529,7 +538,7 @@ def starfish(ctx, k, L, H, t, spin=0.0):
 
 SHAPES = {"generic": generic, "shark": shark, "puffer": puffer, "angler": angler, "ray": ray,
           "turtle": turtle, "jelly": jelly, "whale": whale, "dragon": dragon, "crab": crab,
-          "mermaid": mermaid, "star": starfish}
+          "mermaid": mermaid, "star": starfish, "sword": swordfish}
 
 
 def paint_fish(ctx, k, fw, fh, t, dying=-1):
@@ -538,15 +547,23 @@ def paint_fish(ctx, k, fw, fh, t, dying=-1):
     ctx.save()
     ctx.translate(fw / 2, fh / 2)
     L = fw * (0.62 if k.shape in ("generic", "shark", "whale", "angler", "mermaid") else 0.9)
+    if k.shape == "sword":
+        L = fw * 0.5
     if k.shape in ("generic", "shark", "whale", "angler"):
-        ctx.translate(fw * 0.12, 0)  # room for the tail
+        ctx.translate(fw * 0.09, 0)  # room for the tail
+    if k.shape in ("angler", "whale") or k.name == "剑鱼":
+        ctx.translate(-fw * 0.05, 0)  # room for the lure, the spout and the bill
     H = min(fh * 0.86, L * k.aspect) if k.shape not in ("ray", "turtle", "jelly", "crab", "puffer", "star") else fh * 0.5
     if k.shape in ("puffer", "star"):
         L, H = fw * 0.8, fh * 0.8
     if k.shape in ("dragon",):
-        H = fh * 0.45
+        L, H = fw * 0.74, fh * 0.45
+        ctx.translate(-fw * 0.06, 0)
     if k.shape == "mermaid":
-        L, H = fw * 0.9, fh * 0.9
+        L, H = fw * 0.78, fh * 0.9
+        ctx.translate(fw * 0.06, 0)
+    if k.shape == "ray":
+        H = fh * 0.45
     if dying >= 0:
         ctx.rotate((0.25 if dying % 2 == 0 else -0.25) + dying * 0.1)
         ctx.scale(1 - 0.04 * dying, 1 - 0.04 * dying)

@@ -85,7 +85,6 @@ def encyclopaedia(kind):
             ctx.translate((w - fw * s) / 2, (h - fh * s) / 2)
             ctx.scale(s, s)
             if kind == 24:
-                fish.starfish(ctx, k, fw * 0.9, fh * 0.9, 0) if False else None
                 ctx.translate(fw / 2, fh / 2)
                 fish.starfish(ctx, k, fw * 0.9, fh * 0.9, 0)
             else:
@@ -168,3 +167,69 @@ def make(pack):
     for i in range(8):
         pack.write_image("changeHead/%d.png" % i, head(i), "ui", "head %d" % i)
     charmaps(pack)
+    lobby_cards(pack)
+
+
+ROOMS = ["百炮房", "千炮房", "万炮房", "初级比赛房"]
+ROOM_HUES = [0.55, 0.33, 0.08, 0.82]
+CARD_W, CARD_H = 240, 340
+
+
+def card_bg(i):
+    hue = ROOM_HUES[i]
+
+    def paint(ctx, w, h):
+        draw.round_rect(ctx, 6, 6, w - 12, h - 12, 26)
+        fill_stroke(ctx, draw.vgrad(0, h, [(0, hsv(hue, 0.45, 1)), (1, hsv(hue + 0.05, 0.9, 0.65))]), INK, 5)
+        draw.round_rect(ctx, 18, 18, w - 36, h - 36, 18)
+        draw.rgba(ctx, (1, 1, 1, 0.5))
+        ctx.set_line_width(3)
+        ctx.stroke()
+        for j in range(6):
+            ellipse(ctx, 40 + j * 33, h - 40 - (j % 2) * 14, 6, 6)
+            draw.rgba(ctx, (1, 1, 1, 0.4))
+            ctx.stroke()
+    return draw.render(CARD_W, CARD_H, paint)
+
+
+def card_glow(i):
+    hue = ROOM_HUES[i]
+
+    def paint(ctx, w, h):
+        ctx.set_source(draw.rgrad(w / 2, h / 2, w * 0.7, [(0, hsv(hue, 0.3, 1, 0.7)), (1, hsv(hue, 0.6, 1, 0))]))
+        ctx.paint()
+    return draw.render(CARD_W, CARD_H, paint)
+
+
+def title_bg(i):
+    def paint(ctx, w, h):
+        ctx.move_to(10, h * 0.2)
+        ctx.line_to(w - 10, h * 0.2)
+        ctx.line_to(w - 28, h / 2)
+        ctx.line_to(w - 10, h * 0.8)
+        ctx.line_to(10, h * 0.8)
+        ctx.line_to(28, h / 2)
+        ctx.close_path()
+        fill_stroke(ctx, draw.vgrad(0, h, [(0, (1, 0.85, 0.3)), (1, (0.9, 0.45, 0.1))]), INK, 3)
+    return draw.render(220, 64, paint)
+
+
+def title(i):
+    def paint(ctx, w, h):
+        draw.text(ctx, ROOMS[i], w / 2, h / 2, 30, fill=(1, 1, 1))
+    return draw.render(200, 48, paint)
+
+
+def card_fish(i, cols=4, rows=2):
+    k = fish.KINDS[[3, 11, 17, 19][i]]
+    return fish.live_sheet(k, cols, rows)
+
+
+def lobby_cards(pack):
+    for i in range(len(ROOMS)):
+        pack.write_image("Lobby/room/card_bg_%d.png" % i, card_bg(i), "lobby", "card %d" % i)
+        pack.write_image("Lobby/room/card_glow_%d.png" % i, card_glow(i))
+        pack.write_image("Lobby/room/title_bg_%d.png" % i, title_bg(i))
+        pack.write_image("Lobby/room/title_%d.png" % i, title(i), "lobby", ROOMS[i])
+        pack.write_image("Lobby/room/card_fish_%d.png" % i, card_fish(i))
+    pack.write_image("Lobby/lobbySelect1.png", card_glow(0), "lobby", "lobbySelect1")
