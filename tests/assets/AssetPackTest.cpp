@@ -12,6 +12,9 @@
 #include "engine/draw/Animate.h"
 #include "engine/draw/Animation.h"
 #include "engine/draw/Armature.h"
+#include "engine/draw/BMFontConfiguration.h"
+#include "engine/draw/ParticleSystem.h"
+#include "engine/draw/Utf8.h"
 #include "engine/draw/ArmatureData.h"
 #include "engine/draw/ArmatureDataManager.h"
 #include "engine/draw/SpriteFrame.h"
@@ -313,6 +316,40 @@ std::vector<PictureCase> pictureCases() {
     for (const std::string& n : numbered("Scene/water", 1, 16, ".png")) cases.push_back({n, 0, 0});
     for (const std::string& n : numbered("fishEncyclopediaImage/fish (", 1, 41, ").png")) cases.push_back({n, 0, 0});
     for (const std::string& n : numbered("changeHead/", 0, 7, ".png")) cases.push_back({n, 0, 0});
+    // The spinner is 4 x 3 equal frames; the ticket is 18 cells.
+    cases.push_back({"common/buff.png", 64 * 4, 64 * 3});
+    const char* singles[] = {
+        "common/cancel.png", "common/sure.png", "common/cancelBt_N.png", "common/cancelBt_S.png",
+        "common/cancelItem.png", "common/cancelItem-1.png", "common/systemAlert.png", "DiaLog/exit.png",
+        "DiaLog/exit-1.png", "DiaLog/again.png", "DiaLog/again-1.png", "DiaLog/account.png", "DiaLog/account-1.png",
+        "DiaLog/visitorLogin.png", "DiaLog/visitorLogin-1.png", "DiaLog/cancelItem.png",
+        "NewSetPersonInf/VIP_Bt_normal.png", "NewSetPersonInf/VIP_Bt_light.png", "NewSetPersonInf/VIP_sign.png",
+        "SetScene/popBox.png", "LayerCommon/bt_alert0.png", "LayerCommon/edit_zero.png", "LayerCommon/im_lockbg.png",
+        "LayerUserInfo/im_headtime.png", "LogScene/light.png", "LogScene/fish7.png", "Fish_Bodan/fish5.png",
+        "Fish_Bodan/fish24.png", "Fish_Bodan/telFareAward.png", "Lobby/lobbySelect1.png",
+        "LayerLoad/progressBg.png", "LayerLoad/progress.png", "LayerLoad/load_title.png", "LayerLoad/star.png",
+        "LayerLoad/load_startTime.png", "LayerLoad/seconds.png", "LayerLoad/load_Register_person.png",
+        "LayerLoad/person.png", "GameMenu/bt_lockfish_progress.png", "GameMenu/bt_acc_progress.png",
+        "GameMenu/lu_bt_Automatic_progress.png", "GameMenu/bt_acc_normal.png", "GameMenu/bt_lockfish_normal.png",
+        "GameMenu/lu_bt_Automatic_normal.png", "LayerGameRoom/vip_lock.png",
+        "LayerGameRoom/keep_silent_warning_bg.png", "LayerGameRoom/keep_silent_warning_text.png",
+        "LayerGameRoom/blastMachineTitle.png", "UI/ding.png", "UI/fish_fork.png", "UI/boomingEffects/ice.png",
+        "UI/boomingEffects/sword.png", "UI/boomingEffects/greenParticle.png", "UI/boomingEffects/shashen1_1.png",
+        "mission/mission_complete.png", "mission/mission_b_complete.png", "mission/mission_progress.png"};
+    for (const char* n : singles) cases.push_back({n, 0, 0});
+    const std::vector<std::string> families[] = {
+        numbered("headAction/UIEffect_027_0", 1, 9, ".png"), numbered("headAction/UIEffect_027_", 10, 32, ".png"),
+        numbered("GameMenu/local_bomb_0", 1, 8, ".png"), numbered("UI/boomingEffects/coin0", 1, 5, ".png"),
+        numbered("UI/boomingEffects/leaf", 1, 8, ".png"), numbered("UI/boomingEffects/flower", 1, 22, ".png"),
+        numbered("UI/boomingEffects/shashen2_", 1, 4, ".png"), numbered("UI/electronic/spr_lightning_0", 1, 5, ".png"),
+        numbered("UI/electronic/spr_lightning_0", 1, 4, ".jpg"), numbered("Roulette/grief/grief_", 1, 10, ".png")};
+    for (const auto& names : families) {
+        for (const std::string& n : names) cases.push_back({n, 0, 0});
+    }
+    for (int task : {1, 2, 3, 11, 12}) {
+        cases.push_back({"missionTag/mission-" + std::to_string(task) + ".png", 0, 0});
+        cases.push_back({"missionComplete/mission-" + std::to_string(task) + ".png", 0, 0});
+    }
     return cases;
 }
 
@@ -325,6 +362,39 @@ TEST_F(AssetPackTest, PicturesNamedByTheCodeLoadAtTheirCellSizes) {
         }
         if (c.height) {
             EXPECT_EQ(texture->getPixelsHigh(), c.height) << c.name;
+        }
+    }
+}
+
+TEST_F(AssetPackTest, ParticleEffectsLoadWithTheirTexturesAndEndAsTheirUseNeeds) {
+    const std::pair<const char*, bool> cases[] = {  // file, emits for ever
+        {"LoadingLayer/manyBubblesParticle.plist", true},    {"UI/boomingEffects/ExplodingRing.plist", false},
+        {"UI/boomingEffects/ExplodingRing3.plist", false},   {"UI/boomingEffects/ExplodingRing4.plist", false},
+        {"UI/boomingEffects/ExplodingRing8.plist", false},   {"UI/boomingEffects/dragon_tail.plist", true},
+        {"UI/boomingEffects/dragon_tail_blue.plist", true},  {"particles/achievement_star.plist", false},
+        {"Roulette/bigwin_blowout_2.plist", false}};
+    for (const auto& [file, endless] : cases) {
+        eng::ParticleSystem* particles = eng::ParticleSystem::create(file);
+        ASSERT_NE(particles, nullptr) << file;
+        EXPECT_NE(particles->getTexture(), nullptr) << file;
+        EXPECT_EQ(particles->getDuration() < 0, endless) << file;
+        EXPECT_GT(particles->getConfig().maxParticles, 0) << file;
+    }
+}
+
+TEST_F(AssetPackTest, BitmapFontsHoldEveryCharacterOfTheTextsTheyShow) {
+    eng::Dictionary* room = dictionary("LayerGameRoom/LayerGameRoomStrings.xml");
+    ASSERT_NE(room, nullptr);
+    std::string shown = "0123456789X/%";
+    for (const std::string& key : numbered("prize_hint_", 0, 6)) shown += room->valueForKey(key);
+    shown += room->valueForKey("task_day") + room->valueForKey("task_progress");
+    for (const char* file : {"LayerGameRoom/prizeHint.fnt", "mission/mission.fnt"}) {
+        eng::BMFontConfiguration* font = eng::BMFontConfiguration::createCached(file);
+        ASSERT_NE(font, nullptr) << file;
+        EXPECT_NE(eng::TextureCache::getInstance().addImage(font->getAtlasName()), nullptr) << file;
+        for (char32_t c : eng::utf8ToCodePoints(shown)) {
+            if (c == U'%') continue;  // only inside formats
+            EXPECT_NE(font->glyph(c), nullptr) << file << " U+" << std::hex << static_cast<uint32_t>(c);
         }
     }
 }

@@ -5,7 +5,7 @@ import shutil
 import sys
 import time
 
-from . import cannons, catalogue, contact, fish, pack as pack_mod, pictures, sounds
+from . import cannons, catalogue, contact, fonts, pack as pack_mod, particles, pictures, sounds, ui
 
 
 def copy_texts(src, out):
@@ -36,6 +36,9 @@ def main(argv):
     catalogue.make(pack, cat)
     cannons.make(pack)
     pictures.make(pack)
+    ui.make(pack)
+    particles.make(pack)
+    fonts.make(pack, args.texts)
     sounds.make(pack, args.oggenc, args.lame)
     contact.make(pack)
     took = time.monotonic() - start
