@@ -5,7 +5,7 @@ import shutil
 import sys
 import time
 
-from . import cannons, catalogue, contact, fonts, pack as pack_mod, particles, pictures, sounds, ui
+from . import cannons, catalogue, contact, fonts, layouts, pack as pack_mod, particles, pictures, sounds, ui
 
 
 def copy_texts(src, out):
@@ -39,6 +39,7 @@ def main(argv):
     ui.make(pack)
     particles.make(pack)
     fonts.make(pack, args.texts)
+    layouts.make(pack)
     sounds.make(pack, args.oggenc, args.lame)
     contact.make(pack)
     took = time.monotonic() - start
