@@ -5,7 +5,7 @@ import shutil
 import sys
 import time
 
-from . import cannons, catalogue, contact, fonts, layouts, pack as pack_mod, particles, pictures, sounds, ui
+from . import cannons, catalogue, contact, fonts, layouts, pack as pack_mod, preview, particles, pictures, sounds, ui
 
 
 def copy_texts(src, out):
@@ -41,7 +41,11 @@ def main(argv):
     fonts.make(pack, args.texts)
     layouts.make(pack)
     sounds.make(pack, args.oggenc, args.lame)
-    contact.make(pack)
+    preview.make(pack)
+    contact.make(pack, "review:contact_sheet.png")
+    for group, label, img in pack.contact:
+        if group == "layouts":
+            pack.write_image("review:" + label.replace(".json", ".png"), img, counted=False)
     took = time.monotonic() - start
     print("assets: %d generated files + %d text files, %.1f MiB of texture memory, %.1f s"
           % (len(pack.files), len(texts), pack.texture_bytes / 1048576, took))

@@ -137,8 +137,8 @@ def lobby(L):
     horn_bg = L.picture("horn_bg.png", lambda: ui.panel(520, 44, 0.62, 0.6))
     page = L.picture("page_arrow.png", lambda: arrow())
     mark = L.picture("mission_mark.png", lambda: ui.label_picture("!", 28, (1, 0.3, 0.2)))
-    buttons = [("ru_bt_exit", "退出", 0.0, 980, 600), ("ru_bt_set", "设置", 0.58, 900, 600),
-               ("ru_bt_refresh", "刷新", 0.33, 820, 600), ("rd_bt_activity", "活动", 0.08, 420, 44),
+    buttons = [("ru_bt_exit", "退出", 0.0, 960, 600), ("ru_bt_set", "设置", 0.58, 840, 600),
+               ("ru_bt_refresh", "刷新", 0.33, 720, 600), ("rd_bt_activity", "活动", 0.08, 420, 44),
                ("rd_bt_mission", "任务", 0.13, 540, 44), ("rd_bt_notice", "公告", 0.5, 660, 44),
                ("rd_bt_exchange", "兑换", 0.8, 780, 44), ("rd_bt_shop", "商城", 0.95, 900, 44)]
     kids = [image("u_topBar", bar, W / 2, 590),
@@ -182,35 +182,35 @@ def kernel_menu(L):
                 L.picture(name + "_p.png", lambda: ui.icon(84, glyph, hue * 0.9, label_text)))
     tip = L.picture("mission_tip.png", lambda: ui.label_picture("任务", 24, (1, 0.9, 0.3)))
     kids = [
-        button("lu_bt_shop", L.text_button("商城", 0.95, 96, 50), 60, 600),
-        button("lu_bt_task", L.text_button("任务", 0.13, 96, 50), 160, 600),
-        image("mission_tip", tip, 160, 560),
-        button("lu_bt_smallGame", L.text_button("转盘", 0.8, 96, 50), 260, 600),
-        button("lu_bt_charge", L.text_button("充值", 0.33, 96, 50), 360, 600),
-        button("lu_bt_Automatic", skill("sk_auto", ui.glyph_auto, 0.33, "自动"), 50, 470),
-        label("lu_automatic_label", "自动", 50, 420, 18), label("lu_automatic_value", "0", 50, 400, 18),
-        button("rd_local_bomb", skill("sk_lbomb", ui.glyph_bomb, 0.08, "局部"), 980, 380),
-        button("rd_global_bomb", skill("sk_gbomb", ui.glyph_bomb, 0.0, "全屏"), 980, 280),
-        button("rd_lockfish", skill("sk_lock", ui.glyph_lock, 0.0, "锁定"), 980, 180),
-        label("rd_lockfish_label", "0", 1000, 150, 18),
-        button("rd_acc", skill("sk_acc", ui.glyph_speed, 0.13, "加速"), 880, 180),
-        label("rd_acc_label", "0", 900, 150, 18),
-        button("rd_lockroom", skill("sk_room", ui.glyph_lock, 0.58, "锁房"), 780, 180),
-        label("rd_lockroom_label", "0", 800, 150, 18),
-        button("r_User", L.text_button("我的", 0.58, 90, 48), 980, 480),
-        button("l_Set", L.text_button("设置", 0.33, 90, 48), 50, 560),
+        button("lu_bt_shop", L.text_button("商城", 0.95, 96, 50), 55, 600),
+        button("lu_bt_task", L.text_button("任务", 0.13, 96, 50), 55, 540),
+        image("mission_tip", tip, 120, 560),
+        button("lu_bt_smallGame", L.text_button("转盘", 0.8, 96, 50), 55, 480),
+        button("lu_bt_charge", L.text_button("充值", 0.33, 96, 50), 55, 420),
+        button("l_Set", L.text_button("设置", 0.33, 96, 50), 55, 360),
+        button("lu_bt_Automatic", skill("sk_auto", ui.glyph_auto, 0.33, "自动"), 55, 270),
+        label("lu_automatic_label", "自动", 55, 220, 18), label("lu_automatic_value", "0", 55, 200, 18),
+        button("r_User", L.text_button("我的", 0.58, 96, 50), 970, 600),
+        button("rd_lockfish", skill("sk_lock", ui.glyph_lock, 0.0, "锁定"), 970, 180),
+        label("rd_lockfish_label", "0", 995, 150, 18),
+        button("rd_acc", skill("sk_acc", ui.glyph_speed, 0.13, "加速"), 970, 275),
+        label("rd_acc_label", "0", 995, 245, 18),
+        button("rd_lockroom", skill("sk_room", ui.glyph_lock, 0.58, "锁房"), 970, 370),
+        label("rd_lockroom_label", "0", 995, 340, 18),
+        button("rd_local_bomb", skill("sk_lbomb", ui.glyph_bomb, 0.08, "局部"), 875, 180),
+        button("rd_global_bomb", skill("sk_gbomb", ui.glyph_bomb, 0.0, "全屏"), 875, 275),
     ]
     return root(kids)
 
 
-SEATS = [(256, H, True), (768, H, True), (256, 0, False), (768, 0, False)]
+SEATS = [(200, H, True), (824, H, True), (200, 0, False), (824, 0, False)]
 
 
 def game_room(L):
     frame = L.picture("cannon_frame.png", lambda: ui.panel(220, 70, 0.6, 0.9))
     me = L.picture("cannon_me.png", lambda: ui.label_picture("我", 22, (1, 0.9, 0.3)))
     her = L.picture("cannon_her.png", lambda: ui.label_picture("玩家", 18, (0.8, 0.9, 1)))
-    simple = L.picture("cannon_simple.png", lambda: ui.ring(60, 0.6))
+    simple = L.picture("cannon_simple.png", lambda: ui.label_picture("空位", 18, (0.8, 0.9, 1)))
     wait = L.picture("wait_frame.png", lambda: ui.panel(220, 70, 0.62, 0.5))
     join = L.picture("wait_join.png", lambda: ui.label_picture("等待加入", 24))
     info = L.picture("seat_info.png", lambda: ui.panel(170, 70, 0.6, 0.75))
@@ -226,16 +226,17 @@ def game_room(L):
         seat = panel("%s_seat%d" % (side, s), x, y, 0, 0, [
             image("_cannon_frame_%d" % s, frame, 0, 35),
             image("_wait_frame_%d" % s, wait, 0, 35),
-            image("_wait_join_%d" % s, join, 0, 40),
-            image("_cannon_simple_%d" % s, simple, 0, 40),
-            image("_cannon_me_%d" % s, me, 0, 80),
-            image("_cannon_her_%d" % s, her, 0, 80),
+            # texts inside a turned seat are turned back so they read upright
+            image("_wait_join_%d" % s, join, 0, 40, rotation=180 if top else 0),
+            image("_cannon_simple_%d" % s, simple, 0, 90, rotation=180 if top else 0),
+            image("_cannon_me_%d" % s, me, 0, 90, visible=False, rotation=180 if top else 0),
+            image("_cannon_her_%d" % s, her, 0, 90, visible=False, rotation=180 if top else 0),
             image("_gun_%d" % s, gun, 0, 40),
-            button("_bt_Sub_%d" % s, sub, -80, 30),
-            button("_bt_Add_%d" % s, add, 80, 30),
+            button("_bt_Sub_%d" % s, sub, -80, 30, visible=False),
+            button("_bt_Add_%d" % s, add, 80, 30, visible=False),
         ], rotation=180 if top else 0)
         iy = y - 45 if top else y + 45
-        ix = x - 230 if s % 2 == 0 else x + 230
+        ix = x + 190 if s % 2 == 0 else x - 190
         inf = panel("%s_infoBox%d" % (side, s), ix - 85, iy - 35, 170, 70, [
             image("_info_%d" % s, info, 85, 35),
             image("_head_frame_%d" % s, head, 25, 35),

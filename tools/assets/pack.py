@@ -8,14 +8,16 @@ from PIL import Image
 
 
 class Pack:
-    def __init__(self, out):
+    def __init__(self, out, review=None):
         self.out = out
+        # the contact sheet and the layout previews: for people, not part of the pack
+        self.review = review or os.path.join(os.path.dirname(os.path.abspath(out)), "asset_review")
         self.files = []
         self.texture_bytes = 0
         self.contact = []  # (group, label, PIL image)
 
     def path(self, name):
-        full = os.path.join(self.out, name)
+        full = os.path.join(self.out, name) if not name.startswith("review:") else os.path.join(self.review, name[7:])
         os.makedirs(os.path.dirname(full), exist_ok=True)
         return full
 
@@ -25,11 +27,15 @@ class Pack:
         if os.path.exists(full):
             with open(full, "rb") as f:
                 if f.read() == data:
-                    self.files.append(name)
+                    self._count(name)
                     return
         with open(full, "wb") as f:
             f.write(data)
-        self.files.append(name)
+        self._count(name)
+
+    def _count(self, name):
+        if not name.startswith("review:"):
+            self.files.append(name)
 
     def write_image(self, name, image, group=None, label=None, counted=True):
         """A PIL RGBA image as PNG (no metadata) or JPEG (by the name's extension)."""
