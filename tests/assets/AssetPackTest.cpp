@@ -12,15 +12,15 @@
 #include "engine/draw/Animate.h"
 #include "engine/draw/Animation.h"
 #include "engine/draw/Armature.h"
-#include "engine/draw/BMFontConfiguration.h"
-#include "engine/draw/ParticleSystem.h"
-#include "engine/draw/Utf8.h"
 #include "engine/draw/ArmatureData.h"
 #include "engine/draw/ArmatureDataManager.h"
+#include "engine/draw/BMFontConfiguration.h"
+#include "engine/draw/ParticleSystem.h"
 #include "engine/draw/SpriteFrame.h"
 #include "engine/draw/SpriteFrameCache.h"
 #include "engine/draw/Texture2D.h"
 #include "engine/draw/TextureCache.h"
+#include "engine/draw/Utf8.h"
 #include "engine/platform/Array.h"
 #include "engine/platform/Dictionary.h"
 #include "engine/platform/FileUtils.h"
@@ -47,7 +47,8 @@ bool exists(const std::string& name) {
     return eng::FileUtils::getInstance().isFileExist(name);
 }
 
-std::vector<std::string> numbered(const std::string& prefix, int first, int last, const std::string& suffix = "") {
+std::vector<std::string> numbered(const std::string& prefix, int first, int last,
+                                  const std::string& suffix = "") {
     std::vector<std::string> names;
     for (int i = first; i <= last; ++i) names.push_back(prefix + std::to_string(i) + suffix);
     return names;
@@ -64,7 +65,8 @@ struct DictionaryCase {
 };
 
 std::vector<DictionaryCase> dictionaryCases() {
-    std::vector<std::string> lobbyLevels = joined(numbered("LevelItem", 1, 11), numbered("LevelItem", 13, 20));
+    std::vector<std::string> lobbyLevels =
+        joined(numbered("LevelItem", 1, 11), numbered("LevelItem", 13, 20));
     return {
         {"getAward/getRewardStrings.xml",
          joined({"tenThousand", "hundredMillion", "billion", "usePropertySuccess", "sellPropertySuccess",
@@ -75,22 +77,50 @@ std::vector<DictionaryCase> dictionaryCases() {
         {"LoadingLayer/loginStr.xml", {"notSocketFile"}},
         {"Lobby/strings.xml",
          joined({"find no game room", "LobbyClass", "BaiPaoFangName", "BiSaiFangChujiName", "QianPaoFangName",
-                 "BiSaiFangZhongjiName", "WanPaoFangName", "BiSaiFangGaojiName", "changeNick", "changeNickSucceed",
-                 "changeUserHead"},
+                 "BiSaiFangZhongjiName", "WanPaoFangName", "BiSaiFangGaojiName", "changeNick",
+                 "changeNickSucceed", "changeUserHead"},
                 lobbyLevels)},
-        {"LayerGameRoom/LayerGameRoomStrings.xml",
-         joined(joined({"HundredOfGunsRoomPromptLower", "HundredOfGunsRoomPromptHigher", "isRegisterMatch",
-                        "isRegisterMatchMark", "MatchRoomPromptLower", "Wan", "leavingRoom", "AreUseAutoFire",
-                        "lockfish", "acc", "lockroom", "AreUseLockFish", "automatic", "vip_buy_lockfish_hint",
-                        "normal_buy_lockfish_hint", "vip_buy_acc_hint", "normal_buy_acc_hint",
-                        "vip_buy_autoFire_room_hint", "normal_buy_autoFire_room_hint", "vip_buy_local_bomb_hint",
-                        "vip_buy_global_bomb_hint", "normal_buy_local_bomb_hint", "normal_buy_global_bomb_hint",
-                        "vip_buy_lock_room_hint", "normal_buy_lockroom_hint", "usePropertyFail", "GameRoomPrompt",
-                        "ModeSceneGunsRoomPrompt", "UpgradeRoomPrompt", "round_fail", "round_fail1", "round_fail2",
-                        "round_fail3", "round_fail4", "normal_buy_Roulette", "task_day", "task_progress"},
-                       numbered("prize_hint_", 0, 6)),
-                numbered("round_result", 1, 6))},
-        {"LayerLoad/loadingResourceStr.xml", {"game room 1", "game instruction 1", "logonTimeout", "connectFail"}},
+        {"LayerGameRoom/LayerGameRoomStrings.xml", joined(joined({"HundredOfGunsRoomPromptLower",
+                                                                  "HundredOfGunsRoomPromptHigher",
+                                                                  "isRegisterMatch",
+                                                                  "isRegisterMatchMark",
+                                                                  "MatchRoomPromptLower",
+                                                                  "Wan",
+                                                                  "leavingRoom",
+                                                                  "AreUseAutoFire",
+                                                                  "lockfish",
+                                                                  "acc",
+                                                                  "lockroom",
+                                                                  "AreUseLockFish",
+                                                                  "automatic",
+                                                                  "vip_buy_lockfish_hint",
+                                                                  "normal_buy_lockfish_hint",
+                                                                  "vip_buy_acc_hint",
+                                                                  "normal_buy_acc_hint",
+                                                                  "vip_buy_autoFire_room_hint",
+                                                                  "normal_buy_autoFire_room_hint",
+                                                                  "vip_buy_local_bomb_hint",
+                                                                  "vip_buy_global_bomb_hint",
+                                                                  "normal_buy_local_bomb_hint",
+                                                                  "normal_buy_global_bomb_hint",
+                                                                  "vip_buy_lock_room_hint",
+                                                                  "normal_buy_lockroom_hint",
+                                                                  "usePropertyFail",
+                                                                  "GameRoomPrompt",
+                                                                  "ModeSceneGunsRoomPrompt",
+                                                                  "UpgradeRoomPrompt",
+                                                                  "round_fail",
+                                                                  "round_fail1",
+                                                                  "round_fail2",
+                                                                  "round_fail3",
+                                                                  "round_fail4",
+                                                                  "normal_buy_Roulette",
+                                                                  "task_day",
+                                                                  "task_progress"},
+                                                                 numbered("prize_hint_", 0, 6)),
+                                                          numbered("round_result", 1, 6))},
+        {"LayerLoad/loadingResourceStr.xml",
+         {"game room 1", "game instruction 1", "logonTimeout", "connectFail"}},
     };
 }
 
@@ -113,7 +143,8 @@ TEST_F(AssetPackTest, EveryDictionaryHoldsEveryKeyTheCodeReads) {
 // The names a numbered family holds, from 1 up to the first gap, as the client reads them.
 std::vector<std::string> family(const eng::Dictionary& dict, const std::string& prefix) {
     std::vector<std::string> keys;
-    for (int i = 1; dict.objectForKey(prefix + std::to_string(i)); ++i) keys.push_back(prefix + std::to_string(i));
+    for (int i = 1; dict.objectForKey(prefix + std::to_string(i)); ++i)
+        keys.push_back(prefix + std::to_string(i));
     return keys;
 }
 
@@ -144,7 +175,8 @@ std::vector<std::string> cardRoomNames() {
 TEST_F(AssetPackTest, RoomNamesAgreeWithTheEmulatedServers) {
     fishserver::ServerConfig fixture = fishserver::defaultConfig();
     std::string error;
-    ASSERT_TRUE(fishserver::loadConfigFile(FISH_TEST_DATA "/server/fishserver.json", fixture, error)) << error;
+    ASSERT_TRUE(fishserver::loadConfigFile(FISH_TEST_DATA "/server/fishserver.json", fixture, error))
+        << error;
     const std::vector<std::string> servers = serverRoomNames(fishserver::defaultConfig());
     EXPECT_EQ(serverRoomNames(fixture), servers);
 
@@ -195,8 +227,9 @@ TEST_F(AssetPackTest, ProjectConfigurationNamesTheServersKinds) {
 }
 
 TEST_F(AssetPackTest, SoundListsAreNumberedWithoutGapsAndNameBuiltFiles) {
-    const std::pair<const char*, const char*> lists[] = {{"FishSounds/FishSoundsBgMusic.xml", "BackGroundMusic_"},
-                                                         {"FishSounds/FishSoundsEffect.xml", "Effect_"}};
+    const std::pair<const char*, const char*> lists[] = {
+        {"FishSounds/FishSoundsBgMusic.xml", "BackGroundMusic_"},
+        {"FishSounds/FishSoundsEffect.xml", "Effect_"}};
     const size_t counts[] = {5, 27};
     for (size_t i = 0; i < 2; ++i) {
         eng::Dictionary* dict = dictionary(lists[i].first);
@@ -248,7 +281,8 @@ TEST_F(AssetPackTest, EveryFrameSheetOfTheCatalogueSplitsIntoItsFrames) {
         EXPECT_EQ(texture->getPixelsHigh() % record->hframes, 0) << name;
         eng::Animate* animate = resources->getAnimate(record);
         ASSERT_NE(animate, nullptr) << name;
-        EXPECT_EQ(animate->getAnimation()->getFrames().size(), static_cast<size_t>(record->wframes * record->hframes))
+        EXPECT_EQ(animate->getAnimation()->getFrames().size(),
+                  static_cast<size_t>(record->wframes * record->hframes))
             << name;
     }
     EXPECT_GE(resources->getResAnimate("Animation fish24_die")->wframes, 2);
@@ -278,14 +312,16 @@ TEST_F(AssetPackTest, CannonSkeletonsPlayEveryLookFromTheirAtlases) {
         const eng::ArmatureData* data = eng::ArmatureDataManager::getInstance().getArmatureData(part);
         ASSERT_NE(data, nullptr) << part;
         for (const eng::BoneData& bone : data->getBones()) {
-            EXPECT_NE(eng::SpriteFrameCache::getInstance().spriteFrameByName(bone.display), nullptr) << bone.display;
+            EXPECT_NE(eng::SpriteFrameCache::getInstance().spriteFrameByName(bone.display), nullptr)
+                << bone.display;
         }
     }
     int rotated = 0;
     for (const std::string& name : entriesOfKind(*resources->getCatalogue(), "ArmAnim")) {
         CResArmatureAnimation* anim = resources->getResArmatureAnimation(name);
         ASSERT_NE(anim, nullptr) << name;
-        const eng::ArmatureData* data = eng::ArmatureDataManager::getInstance().getArmatureData(anim->armatureName);
+        const eng::ArmatureData* data =
+            eng::ArmatureDataManager::getInstance().getArmatureData(anim->armatureName);
         ASSERT_NE(data, nullptr) << name;
         const eng::MovementData* movement = data->getMovement(anim->animationName);
         ASSERT_NE(movement, nullptr) << name;
@@ -308,41 +344,90 @@ struct PictureCase {
 };
 
 std::vector<PictureCase> pictureCases() {
-    std::vector<PictureCase> cases = {
-        {"UI/score_num_big.png", 36 * 10, 44}, {"UI/ticket_num.png", 27 * 18, 33}, {"prize/bingo_num.png", 31 * 10, 37},
-        {"cannon/pao_mul_text.png", 19 * 13, 17}, {"NewSetPersonInf/shuzi.png", 27 * 10, 35},
-        {"Scene/bg1.jpg", 1024, 640}, {"Scene/bg2.jpg", 1024, 640}, {"Scene/bg3.jpg", 1024, 640},
-        {"LogScene/bg.jpg", 0, 0}, {"LayerLoad/enter_room_bg.jpg", 0, 0}};
+    std::vector<PictureCase> cases = {{"UI/score_num_big.png", 36 * 10, 44},
+                                      {"UI/ticket_num.png", 27 * 18, 33},
+                                      {"prize/bingo_num.png", 31 * 10, 37},
+                                      {"cannon/pao_mul_text.png", 19 * 13, 17},
+                                      {"NewSetPersonInf/shuzi.png", 27 * 10, 35},
+                                      {"Scene/bg1.jpg", 1024, 640},
+                                      {"Scene/bg2.jpg", 1024, 640},
+                                      {"Scene/bg3.jpg", 1024, 640},
+                                      {"LogScene/bg.jpg", 0, 0},
+                                      {"LayerLoad/enter_room_bg.jpg", 0, 0}};
     for (const std::string& n : numbered("Scene/water", 1, 16, ".png")) cases.push_back({n, 0, 0});
-    for (const std::string& n : numbered("fishEncyclopediaImage/fish (", 1, 41, ").png")) cases.push_back({n, 0, 0});
+    for (const std::string& n : numbered("fishEncyclopediaImage/fish (", 1, 41, ").png"))
+        cases.push_back({n, 0, 0});
     for (const std::string& n : numbered("changeHead/", 0, 7, ".png")) cases.push_back({n, 0, 0});
     // The spinner is 4 x 3 equal frames; the ticket is 18 cells.
     cases.push_back({"common/buff.png", 64 * 4, 64 * 3});
-    const char* singles[] = {
-        "common/cancel.png", "common/sure.png", "common/cancelBt_N.png", "common/cancelBt_S.png",
-        "common/cancelItem.png", "common/cancelItem-1.png", "common/systemAlert.png", "DiaLog/exit.png",
-        "DiaLog/exit-1.png", "DiaLog/again.png", "DiaLog/again-1.png", "DiaLog/account.png", "DiaLog/account-1.png",
-        "DiaLog/visitorLogin.png", "DiaLog/visitorLogin-1.png", "DiaLog/cancelItem.png",
-        "NewSetPersonInf/VIP_Bt_normal.png", "NewSetPersonInf/VIP_Bt_light.png", "NewSetPersonInf/VIP_sign.png",
-        "SetScene/popBox.png", "LayerCommon/bt_alert0.png", "LayerCommon/edit_zero.png", "LayerCommon/im_lockbg.png",
-        "LayerUserInfo/im_headtime.png", "LogScene/light.png", "LogScene/fish7.png", "Fish_Bodan/fish5.png",
-        "Fish_Bodan/fish24.png", "Fish_Bodan/telFareAward.png", "Lobby/lobbySelect1.png",
-        "LayerLoad/progressBg.png", "LayerLoad/progress.png", "LayerLoad/load_title.png", "LayerLoad/star.png",
-        "LayerLoad/load_startTime.png", "LayerLoad/seconds.png", "LayerLoad/load_Register_person.png",
-        "LayerLoad/person.png", "GameMenu/bt_lockfish_progress.png", "GameMenu/bt_acc_progress.png",
-        "GameMenu/lu_bt_Automatic_progress.png", "GameMenu/bt_acc_normal.png", "GameMenu/bt_lockfish_normal.png",
-        "GameMenu/lu_bt_Automatic_normal.png", "LayerGameRoom/vip_lock.png",
-        "LayerGameRoom/keep_silent_warning_bg.png", "LayerGameRoom/keep_silent_warning_text.png",
-        "LayerGameRoom/blastMachineTitle.png", "UI/ding.png", "UI/fish_fork.png", "UI/boomingEffects/ice.png",
-        "UI/boomingEffects/sword.png", "UI/boomingEffects/greenParticle.png", "UI/boomingEffects/shashen1_1.png",
-        "mission/mission_complete.png", "mission/mission_b_complete.png", "mission/mission_progress.png"};
+    const char* singles[] = {"common/cancel.png",
+                             "common/sure.png",
+                             "common/cancelBt_N.png",
+                             "common/cancelBt_S.png",
+                             "common/cancelItem.png",
+                             "common/cancelItem-1.png",
+                             "common/systemAlert.png",
+                             "DiaLog/exit.png",
+                             "DiaLog/exit-1.png",
+                             "DiaLog/again.png",
+                             "DiaLog/again-1.png",
+                             "DiaLog/account.png",
+                             "DiaLog/account-1.png",
+                             "DiaLog/visitorLogin.png",
+                             "DiaLog/visitorLogin-1.png",
+                             "DiaLog/cancelItem.png",
+                             "NewSetPersonInf/VIP_Bt_normal.png",
+                             "NewSetPersonInf/VIP_Bt_light.png",
+                             "NewSetPersonInf/VIP_sign.png",
+                             "SetScene/popBox.png",
+                             "LayerCommon/bt_alert0.png",
+                             "LayerCommon/edit_zero.png",
+                             "LayerCommon/im_lockbg.png",
+                             "LayerUserInfo/im_headtime.png",
+                             "LogScene/light.png",
+                             "LogScene/fish7.png",
+                             "Fish_Bodan/fish5.png",
+                             "Fish_Bodan/fish24.png",
+                             "Fish_Bodan/telFareAward.png",
+                             "Lobby/lobbySelect1.png",
+                             "LayerLoad/progressBg.png",
+                             "LayerLoad/progress.png",
+                             "LayerLoad/load_title.png",
+                             "LayerLoad/star.png",
+                             "LayerLoad/load_startTime.png",
+                             "LayerLoad/seconds.png",
+                             "LayerLoad/load_Register_person.png",
+                             "LayerLoad/person.png",
+                             "GameMenu/bt_lockfish_progress.png",
+                             "GameMenu/bt_acc_progress.png",
+                             "GameMenu/lu_bt_Automatic_progress.png",
+                             "GameMenu/bt_acc_normal.png",
+                             "GameMenu/bt_lockfish_normal.png",
+                             "GameMenu/lu_bt_Automatic_normal.png",
+                             "LayerGameRoom/vip_lock.png",
+                             "LayerGameRoom/keep_silent_warning_bg.png",
+                             "LayerGameRoom/keep_silent_warning_text.png",
+                             "LayerGameRoom/blastMachineTitle.png",
+                             "UI/ding.png",
+                             "UI/fish_fork.png",
+                             "UI/boomingEffects/ice.png",
+                             "UI/boomingEffects/sword.png",
+                             "UI/boomingEffects/greenParticle.png",
+                             "UI/boomingEffects/shashen1_1.png",
+                             "mission/mission_complete.png",
+                             "mission/mission_b_complete.png",
+                             "mission/mission_progress.png"};
     for (const char* n : singles) cases.push_back({n, 0, 0});
-    const std::vector<std::string> families[] = {
-        numbered("headAction/UIEffect_027_0", 1, 9, ".png"), numbered("headAction/UIEffect_027_", 10, 32, ".png"),
-        numbered("GameMenu/local_bomb_0", 1, 8, ".png"), numbered("UI/boomingEffects/coin0", 1, 5, ".png"),
-        numbered("UI/boomingEffects/leaf", 1, 8, ".png"), numbered("UI/boomingEffects/flower", 1, 22, ".png"),
-        numbered("UI/boomingEffects/shashen2_", 1, 4, ".png"), numbered("UI/electronic/spr_lightning_0", 1, 5, ".png"),
-        numbered("UI/electronic/spr_lightning_0", 1, 4, ".jpg"), numbered("Roulette/grief/grief_", 1, 10, ".png")};
+    const std::vector<std::string> families[] = {numbered("headAction/UIEffect_027_0", 1, 9, ".png"),
+                                                 numbered("headAction/UIEffect_027_", 10, 32, ".png"),
+                                                 numbered("GameMenu/local_bomb_0", 1, 8, ".png"),
+                                                 numbered("UI/boomingEffects/coin0", 1, 5, ".png"),
+                                                 numbered("UI/boomingEffects/leaf", 1, 8, ".png"),
+                                                 numbered("UI/boomingEffects/flower", 1, 22, ".png"),
+                                                 numbered("UI/boomingEffects/shashen2_", 1, 4, ".png"),
+                                                 numbered("UI/electronic/spr_lightning_0", 1, 5, ".png"),
+                                                 numbered("UI/electronic/spr_lightning_0", 1, 4, ".jpg"),
+                                                 numbered("Roulette/grief/grief_", 1, 10, ".png")};
     for (const auto& names : families) {
         for (const std::string& n : names) cases.push_back({n, 0, 0});
     }
@@ -367,11 +452,12 @@ TEST_F(AssetPackTest, PicturesNamedByTheCodeLoadAtTheirCellSizes) {
 }
 
 TEST_F(AssetPackTest, ParticleEffectsLoadWithTheirTexturesAndEndAsTheirUseNeeds) {
-    const std::pair<const char*, bool> cases[] = {  // file, emits for ever
-        {"LoadingLayer/manyBubblesParticle.plist", true},    {"UI/boomingEffects/ExplodingRing.plist", false},
-        {"UI/boomingEffects/ExplodingRing3.plist", false},   {"UI/boomingEffects/ExplodingRing4.plist", false},
-        {"UI/boomingEffects/ExplodingRing8.plist", false},   {"UI/boomingEffects/dragon_tail.plist", true},
-        {"UI/boomingEffects/dragon_tail_blue.plist", true},  {"particles/achievement_star.plist", false},
+    const std::pair<const char*, bool> cases[] = {
+        // file, emits for ever
+        {"LoadingLayer/manyBubblesParticle.plist", true},   {"UI/boomingEffects/ExplodingRing.plist", false},
+        {"UI/boomingEffects/ExplodingRing3.plist", false},  {"UI/boomingEffects/ExplodingRing4.plist", false},
+        {"UI/boomingEffects/ExplodingRing8.plist", false},  {"UI/boomingEffects/dragon_tail.plist", true},
+        {"UI/boomingEffects/dragon_tail_blue.plist", true}, {"particles/achievement_star.plist", false},
         {"Roulette/bigwin_blowout_2.plist", false}};
     for (const auto& [file, endless] : cases) {
         eng::ParticleSystem* particles = eng::ParticleSystem::create(file);

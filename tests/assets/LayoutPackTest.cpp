@@ -28,14 +28,22 @@ enum class Kind { Button, Label, Image, Field, Scroll, Slider, LayerEx, Any };
 
 bool isKind(eng::Node* node, Kind kind) {
     switch (kind) {
-        case Kind::Button: return dynamic_cast<CSpriteButton*>(node) != nullptr;
-        case Kind::Label: return dynamic_cast<CSpriteLabel*>(node) != nullptr;
-        case Kind::Image: return dynamic_cast<CSpriteImage*>(node) != nullptr;
-        case Kind::Field: return dynamic_cast<CSpriteEditBox*>(node) != nullptr;
-        case Kind::Scroll: return dynamic_cast<ScrollViewEx*>(node) != nullptr;
-        case Kind::Slider: return dynamic_cast<ControlSliderEx*>(node) != nullptr;
-        case Kind::LayerEx: return dynamic_cast<LayerEx*>(node) != nullptr;
-        case Kind::Any: return true;
+        case Kind::Button:
+            return dynamic_cast<CSpriteButton*>(node) != nullptr;
+        case Kind::Label:
+            return dynamic_cast<CSpriteLabel*>(node) != nullptr;
+        case Kind::Image:
+            return dynamic_cast<CSpriteImage*>(node) != nullptr;
+        case Kind::Field:
+            return dynamic_cast<CSpriteEditBox*>(node) != nullptr;
+        case Kind::Scroll:
+            return dynamic_cast<ScrollViewEx*>(node) != nullptr;
+        case Kind::Slider:
+            return dynamic_cast<ControlSliderEx*>(node) != nullptr;
+        case Kind::LayerEx:
+            return dynamic_cast<LayerEx*>(node) != nullptr;
+        case Kind::Any:
+            return true;
     }
     return false;
 }
@@ -59,8 +67,9 @@ std::vector<Widget> seatWidgets() {
     std::vector<Widget> w;
     for (int s = 0; s < 4; ++s) {
         const std::string d = std::to_string(s);
-        for (const char* part : {"_gun_", "_cannon_frame_", "_cannon_me_", "_cannon_simple_", "_cannon_her_",
-                                 "_wait_frame_", "_wait_join_", "_info_", "_head_frame_", "_lock_", "_huafei_flag_"}) {
+        for (const char* part :
+             {"_gun_", "_cannon_frame_", "_cannon_me_", "_cannon_simple_", "_cannon_her_", "_wait_frame_",
+              "_wait_join_", "_info_", "_head_frame_", "_lock_", "_huafei_flag_"}) {
             w.push_back({part + d, Kind::Image});
         }
         for (const char* part : {"_bt_Add_", "_bt_Sub_"}) w.push_back({part + d, Kind::Button});
@@ -74,15 +83,17 @@ std::vector<LayoutCase> cases() {
     std::vector<LayoutCase> c;
     {
         LayoutCase l{"Json/NewlogScene.json", false, {}};
-        add(l.widgets, Kind::Button, {"bt_visitor", "bt_start", "bt_360_logout", "lu_btnNotice", "rd_serverQQ"});
+        add(l.widgets, Kind::Button,
+            {"bt_visitor", "bt_start", "bt_360_logout", "lu_btnNotice", "rd_serverQQ"});
         add(l.widgets, Kind::Image, {"Image_21", "Image_360"});
         add(l.widgets, Kind::Label, {"rd_version"});
         c.push_back(l);
     }
     {
         LayoutCase l{"Json/Lobby_New.json", false, {}};
-        add(l.widgets, Kind::Button, {"lu_bt_head", "ru_bt_exit", "ru_bt_set", "ru_bt_refresh", "rd_bt_activity",
-                                      "rd_bt_mission", "rd_bt_notice", "rd_bt_exchange", "rd_bt_shop"});
+        add(l.widgets, Kind::Button,
+            {"lu_bt_head", "ru_bt_exit", "ru_bt_set", "ru_bt_refresh", "rd_bt_activity", "rd_bt_mission",
+             "rd_bt_notice", "rd_bt_exchange", "rd_bt_shop"});
         add(l.widgets, Kind::Image, {"lu_bg_head", "lu_VIPSign", "bt_rightPage", "horn", "uxbar_hornBg"});
         add(l.widgets, Kind::Label, {"lu_name", "lu_ID_num", "goldNum", "phoneNum"});
         add(l.widgets, Kind::LayerEx, {"LayerEx_GameRoom"});
@@ -96,33 +107,42 @@ std::vector<LayoutCase> cases() {
     }
     {
         LayoutCase l{"Json/LayerKernelMenu.json", false, {}};
-        add(l.widgets, Kind::Button, {"lu_bt_shop", "lu_bt_task", "rd_local_bomb", "rd_global_bomb", "lu_bt_smallGame",
-                                      "rd_lockfish", "rd_acc", "lu_bt_Automatic", "rd_lockroom", "lu_bt_charge",
-                                      "r_User", "l_Set"});
+        add(l.widgets, Kind::Button,
+            {"lu_bt_shop", "lu_bt_task", "rd_local_bomb", "rd_global_bomb", "lu_bt_smallGame", "rd_lockfish",
+             "rd_acc", "lu_bt_Automatic", "rd_lockroom", "lu_bt_charge", "r_User", "l_Set"});
         add(l.widgets, Kind::Image, {"mission_tip"});
-        add(l.widgets, Kind::Label, {"rd_lockfish_label", "rd_acc_label", "lu_automatic_label", "lu_automatic_value",
-                                     "rd_lockroom_label"});
+        add(l.widgets, Kind::Label,
+            {"rd_lockfish_label", "rd_acc_label", "lu_automatic_label", "lu_automatic_value",
+             "rd_lockroom_label"});
         c.push_back(l);
     }
     c.push_back({"Json/LayerGameRoom.json", false, seatWidgets()});
-    c.push_back({"Json/GameResultLayer.json", false, {{"LayerEx_Label", Kind::LayerEx}, {"sureBtn", Kind::Button}}});
-    c.push_back({"Json/RouletteLayer.json", true,
-                 {{"closeBtn", Kind::Button}, {"startGame", Kind::Button}, {"RouletteImage", Kind::Image},
-                  {"LayerEx_RoulettePanel", Kind::LayerEx}, {"PointerImage", Kind::Image}}});
+    c.push_back(
+        {"Json/GameResultLayer.json", false, {{"LayerEx_Label", Kind::LayerEx}, {"sureBtn", Kind::Button}}});
+    c.push_back({"Json/RouletteLayer.json",
+                 true,
+                 {{"closeBtn", Kind::Button},
+                  {"startGame", Kind::Button},
+                  {"RouletteImage", Kind::Image},
+                  {"LayerEx_RoulettePanel", Kind::LayerEx},
+                  {"PointerImage", Kind::Image}}});
     {
         LayoutCase l{"Json/NewSetScene.json", false, {}};
         add(l.widgets, Kind::Slider, {"Slider_music", "Slider_sound"});
-        add(l.widgets, Kind::Button, {"bt_close", "fishImageBtn", "aboutBtn", "gameHelpBtn", "shareBtn", "serverBtn"});
+        add(l.widgets, Kind::Button,
+            {"bt_close", "fishImageBtn", "aboutBtn", "gameHelpBtn", "shareBtn", "serverBtn"});
         c.push_back(l);
     }
     {
         LayoutCase l{"Json/New_setPersonInformation_0.json", false, {}};
         add(l.widgets, Kind::Field, {"tf_nickName"});
-        add(l.widgets, Kind::Button, {"bt_close", "bt_right", "bt_right_0", "bt_amendHead", "bt_saveNickName",
-                                      "bt_perfectGetawardInfor", "bt_gold", "bt_phone"});
+        add(l.widgets, Kind::Button,
+            {"bt_close", "bt_right", "bt_right_0", "bt_amendHead", "bt_saveNickName",
+             "bt_perfectGetawardInfor", "bt_gold", "bt_phone"});
         add(l.widgets, Kind::Image, {"head", "right", "vipSign", "VIP_Y", "Image_41"});
-        add(l.widgets, Kind::Label, {"lb_userId_0", "lb_score_0", "lb_gold", "lb_phone_0", "lb_phone", "lb_class_0",
-                                     "lb_vip_0", "Label_VIP"});
+        add(l.widgets, Kind::Label,
+            {"lb_userId_0", "lb_score_0", "lb_gold", "lb_phone_0", "lb_phone", "lb_class_0", "lb_vip_0",
+             "Label_VIP"});
         c.push_back(l);
     }
     {
@@ -147,26 +167,28 @@ std::vector<LayoutCase> cases() {
     }
     {
         LayoutCase l{"Json/mission_a_item.json", false, {}};
-        add(l.widgets, Kind::Label, {"mission_dis_0", "mission_gold", "mission_type_0", "temp7_0",
-                                     "mission_grogress_txt", "mission_demond"});
+        add(l.widgets, Kind::Label,
+            {"mission_dis_0", "mission_gold", "mission_type_0", "temp7_0", "mission_grogress_txt",
+             "mission_demond"});
         add(l.widgets, Kind::Image, {"Image_27", "Image_76", "temp5_0"});
         add(l.widgets, Kind::Button, {"mission_get_0"});
         c.push_back(l);
     }
     {
         LayoutCase l{"Json/mission_b_item.json", false, {}};
-        add(l.widgets, Kind::Label, {"mission_dis_0", "mission_demond", "mission_grogress_txt", "mission_type_0"});
+        add(l.widgets, Kind::Label,
+            {"mission_dis_0", "mission_demond", "mission_grogress_txt", "mission_type_0"});
         add(l.widgets, Kind::Image, {"Image_27", "Image_76", "temp3", "temp1_0", "temp5_0"});
         add(l.widgets, Kind::Button, {"mission_get_0"});
         c.push_back(l);
     }
-    for (const char* f : {"AbountLayer", "ActivityLayer", "ChangeHelpLayer", "GameHelpLayer", "GoodsExchangeLayer",
-                          "GoodsExchangeGold", "PropertyRecordLayer", "ServerLayer"}) {
+    for (const char* f : {"AbountLayer", "ActivityLayer", "ChangeHelpLayer", "GameHelpLayer",
+                          "GoodsExchangeLayer", "GoodsExchangeGold", "PropertyRecordLayer", "ServerLayer"}) {
         c.push_back({nullptr, true, {{f, Kind::Any}}});
     }
-    for (const char* f : {"GameRoomGuide", "LayerImIdenItem", "LayerImageIdentify", "SevenDay", "SignLayer",
-                          "SpecialAward", "SpecialAward_VIP", "fishEncyclopediaLayer", "fourteenDayVIP",
-                          "stockOperate"}) {
+    for (const char* f :
+         {"GameRoomGuide", "LayerImIdenItem", "LayerImageIdentify", "SevenDay", "SignLayer", "SpecialAward",
+          "SpecialAward_VIP", "fishEncyclopediaLayer", "fourteenDayVIP", "stockOperate"}) {
         c.push_back({nullptr, false, {{f, Kind::Any}}});
     }
     return c;

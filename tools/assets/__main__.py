@@ -21,6 +21,22 @@ def copy_texts(src, out):
     return copied
 
 
+# Files in the pack folder that other build steps make.
+KEPT = {"TraceData.dat", ".pack.stamp"}
+
+
+def remove_stale(out, made):
+    """Deletes what an earlier run wrote and this one did not, so the folder is the pack."""
+    keep = set(made) | KEPT
+    for folder, _, names in os.walk(out, topdown=False):
+        for n in names:
+            rel = os.path.relpath(os.path.join(folder, n), out)
+            if rel not in keep:
+                os.remove(os.path.join(folder, n))
+        if folder != out and not os.listdir(folder):
+            os.rmdir(folder)
+
+
 def main(argv):
     ap = argparse.ArgumentParser(prog="assets")
     ap.add_argument("--texts", required=True, help="the hand-written text assets")
@@ -46,6 +62,7 @@ def main(argv):
     for group, label, img in pack.contact:
         if group == "layouts":
             pack.write_image("review:" + label.replace(".json", ".png"), img, counted=False)
+    remove_stale(args.out, pack.files + texts)
     took = time.monotonic() - start
     print("assets: %d generated files + %d text files, %.1f MiB of texture memory, %.1f s"
           % (len(pack.files), len(texts), pack.texture_bytes / 1048576, took))
