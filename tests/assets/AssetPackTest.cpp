@@ -354,7 +354,7 @@ std::vector<PictureCase> pictureCases() {
                                       {"Scene/bg3.jpg", 1024, 640},
                                       {"LogScene/bg.jpg", 0, 0},
                                       {"LayerLoad/enter_room_bg.jpg", 0, 0}};
-    for (const std::string& n : numbered("Scene/water", 1, 16, ".png")) cases.push_back({n, 0, 0});
+    for (const std::string& n : numbered("Scene/water", 1, 16, ".png")) cases.push_back({n, 512, 320});
     for (const std::string& n : numbered("fishEncyclopediaImage/fish (", 1, 41, ").png"))
         cases.push_back({n, 0, 0});
     for (const std::string& n : numbered("changeHead/", 0, 7, ".png")) cases.push_back({n, 0, 0});

@@ -59,20 +59,20 @@ def seabed(w, h, hue, seed):
 
 
 def water(i):
-    """One of 16 caustic frames, tiling-free light network drifting with i."""
+    """One of 16 caustic frames; shown at twice its size it covers the 1024 x 640 canvas."""
     def paint(ctx, w, h):
         rnd = random.Random(7)
         t = i / 16
-        for j in range(60):
+        for j in range(110):
             x0, y0 = rnd.uniform(0, w), rnd.uniform(0, h)
-            r = rnd.uniform(10, 26)
-            x = (x0 + 8 * math.sin(TAU * (t + j / 60))) % w
-            y = (y0 + 8 * math.cos(TAU * (t + j / 30))) % h
+            r = rnd.uniform(12, 30)
+            x = (x0 + 10 * math.sin(TAU * (t + j / 110))) % w
+            y = (y0 + 10 * math.cos(TAU * (t + j / 55))) % h
             ellipse(ctx, x, y, r, r * 0.7)
-            draw.rgba(ctx, (1, 1, 1, 0.18))
-            ctx.set_line_width(2.5)
+            draw.rgba(ctx, (1, 1, 1, 0.16))
+            ctx.set_line_width(3)
             ctx.stroke()
-    return draw.render(256, 160, paint)
+    return draw.render(512, 320, paint)
 
 
 def encyclopaedia(kind):
