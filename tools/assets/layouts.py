@@ -325,6 +325,9 @@ def person(L):
     common, (x0, y0) = dialog(L, "个人信息")
     kids = common + [
         image("head", "changeHead/0.png", x0 + 110, y0 + 340),
+        label("c_nick", "昵称", x0 + 230, y0 + 380, 22), label("c_id", "账号", x0 + 230, y0 + 330, 22),
+        label("c_score", "经验", x0 + 230, y0 + 290, 22), label("c_class", "等级", x0 + 230, y0 + 250, 22),
+        label("c_vip", "会员", x0 + 230, y0 + 210, 22), label("c_gold", "金币", x0 + 230, y0 + 170, 22),
         button("bt_amendHead", L.text_button("换头像", 0.58, 120, 48), x0 + 110, y0 + 250),
         field("tf_nickName", x0 + 330, y0 + 380, 220, 40, "请输入昵称"),
         button("bt_saveNickName", L.text_button("保存", 0.33, 90, 44), x0 + 500, y0 + 380),
