@@ -1,6 +1,6 @@
 """Packs pictures into one texture and its frame list (the format-2 atlas the
-sprite-frame cache reads). Tall pictures are stored a quarter turn clockwise,
-so every shelf is as low as its widest-lying frame."""
+sprite-frame cache reads). Shelves are packed twice, as drawn and with tall
+pictures stored a quarter turn clockwise, and the smaller texture is kept."""
 from PIL import Image
 
 PAD = 2
@@ -8,10 +8,16 @@ PAD = 2
 
 def pack(frames, width=512):
     """frames: {name: PIL image}. Returns (texture, {name: (x, y, w, h, rotated)})."""
+    upright = shelves(frames, width, False)
+    turned = shelves(frames, width, True)
+    return turned if turned[0].height < upright[0].height else upright
+
+
+def shelves(frames, width, turn_tall):
     items = []
     for name in sorted(frames):
         img = frames[name]
-        rotated = img.height > img.width
+        rotated = turn_tall and img.height > img.width
         stored = img.transpose(Image.ROTATE_270) if rotated else img
         items.append((name, img, stored, rotated))
     # tallest shelves first; names break ties so the layout never varies
