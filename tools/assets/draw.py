@@ -130,3 +130,27 @@ def sheet(fw, fh, cols, rows, paint_frame):
         paint_frame(ctx, i, fw, fh)
         ctx.restore()
     return to_image(s)
+
+
+def trim_sheet(img, cols, rows, pad=2):
+    """The sheet with every cell cut to the smallest box, centred where the cell was
+    centred, that holds what any cell shows: the frames keep their common centre."""
+    import numpy as np
+    from PIL import Image
+
+    fw, fh = img.width // cols, img.height // rows
+    alpha = np.array(img)[:, :, 3]
+    half_w = half_h = 1
+    for i in range(cols * rows):
+        cell = alpha[(i // cols) * fh:(i // cols + 1) * fh, (i % cols) * fw:(i % cols + 1) * fw]
+        ys, xs = np.nonzero(cell)
+        if xs.size:
+            half_w = max(half_w, int(max(fw / 2 - xs.min(), xs.max() + 1 - fw / 2)))
+            half_h = max(half_h, int(max(fh / 2 - ys.min(), ys.max() + 1 - fh / 2)))
+    nw, nh = min(fw, 2 * (half_w + pad)), min(fh, 2 * (half_h + pad))
+    out = Image.new("RGBA", (nw * cols, nh * rows), (0, 0, 0, 0))
+    for i in range(cols * rows):
+        cx, cy = (i % cols) * fw + fw // 2, (i // cols) * fh + fh // 2
+        box = (cx - nw // 2, cy - nh // 2, cx - nw // 2 + nw, cy - nh // 2 + nh)
+        out.paste(img.crop(box), ((i % cols) * nw, (i // cols) * nh))
+    return out

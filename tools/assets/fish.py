@@ -560,8 +560,8 @@ def paint_fish(ctx, k, fw, fh, t, dying=-1):
         L, H = fw * 0.74, fh * 0.45
         ctx.translate(-fw * 0.06, 0)
     if k.shape == "mermaid":
-        L, H = fw * 0.78, fh * 0.9
-        ctx.translate(fw * 0.06, 0)
+        L, H = fw * 0.7, fh * 0.9
+        ctx.translate(fw * 0.04, 0)
     if k.shape == "ray":
         H = fh * 0.45
     if dying >= 0:
@@ -587,11 +587,13 @@ def kind_for_entry(number):
 
 def live_sheet(k, cols=4, rows=2):
     n = cols * rows
-    return draw.sheet(k.w, k.h, cols, rows, lambda ctx, i, fw, fh: paint_fish(ctx, k, fw, fh, i / n))
+    sheet = draw.sheet(k.w, k.h, cols, rows, lambda ctx, i, fw, fh: paint_fish(ctx, k, fw, fh, i / n))
+    return draw.trim_sheet(sheet, cols, rows)
 
 
 def die_sheet(k, cols=4, rows=1):
-    return draw.sheet(k.w, k.h, cols, rows, lambda ctx, i, fw, fh: paint_fish(ctx, k, fw, fh, 0.25, dying=i))
+    sheet = draw.sheet(k.w, k.h, cols, rows, lambda ctx, i, fw, fh: paint_fish(ctx, k, fw, fh, 0.25, dying=i))
+    return draw.trim_sheet(sheet, cols, rows)
 
 
 def star_sheet(k, cols=2, rows=1):
