@@ -1,0 +1,1 @@
+"""The asset pack generator: every picture and sound the client loads, drawn here."""
