@@ -2,7 +2,8 @@
 // there, through the GLES renderer headless, against the 16.67 ms frame: 300 sprites
 // from 3 sheets, 400 bullets, 30 labels, 2 particle systems of 200 particles and a
 // clipped scroll view. Baseline in the same run: an empty frame step with the same
-// renderer installed.
+// renderer installed. On llvmpipe, LP_NUM_THREADS=0 rasterizes on the calling thread,
+// so the GLES figures are one core's.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -32,6 +33,8 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
+constexpr int kFrameWidth = 2340;
+constexpr int kFrameHeight = 1080;
 
 eng::Texture2D* sheet(int side, uint8_t shade) {
     std::vector<uint8_t> rgba(static_cast<size_t>(side) * static_cast<size_t>(side) * 4, shade);
@@ -41,7 +44,7 @@ eng::Texture2D* sheet(int side, uint8_t shade) {
 eng::Scene* freshScene(eng::Renderer& renderer) {
     eng::ResetRegistry::resetAll();
     eng::Director* director = eng::Director::getInstance();
-    director->setFrameSize({2340, 1080});
+    director->setFrameSize({kFrameWidth, kFrameHeight});
     director->setDesignResolutionSize(1386.7f, 640, eng::ResolutionPolicy::NoBorder);
     director->setRenderer(&renderer);
     auto* scene = eng::Scene::create();
@@ -166,7 +169,7 @@ void BM_RoomDrawOnly(benchmark::State& state) {
     eng::Scene* scene = freshScene(renderer);
     buildRoom(scene, state.range(0) != 0);
     for (auto _ : state) {
-        renderer.beginFrame(2340, 1080, {}, {});
+        renderer.beginFrame(kFrameWidth, kFrameHeight, {}, {});
         scene->visit(renderer, eng::AffineTransform());
         renderer.endFrame();
     }
@@ -195,9 +198,6 @@ void BM_RoomFrameStepWithAChangingLabel(benchmark::State& state) {
 BENCHMARK(BM_RoomFrameStepWithAChangingLabel)->Unit(benchmark::kMicrosecond);
 
 #ifdef FISH_BENCH_GLES
-
-constexpr int kFrameWidth = 2340;
-constexpr int kFrameHeight = 1080;
 
 // A headless GLES context of the room's frame size and a renderer on it; both null
 // (and the benchmark skipped) where no EGL display or GLES 2.0 context can be made.
