@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/NativeEntry.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -29,6 +30,14 @@ eng::Node* findVisible(eng::Node* node, const std::string& name) {
     for (eng::Node* child : node->getChildren())
         if (eng::Node* found = findVisible(child, name)) return found;
     return nullptr;
+}
+
+// The application starter until the client's application class exists: the design
+// canvas and the demo scene.
+void launchDemo() {
+    eng::Director* director = eng::Director::getInstance();
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::NoBorder);
+    director->runWithScene(createDemoScene(kDesignWidth, kDesignHeight));
 }
 
 // The frame as the window shows it: alpha is not shown, so the picture is opaque.
@@ -58,11 +67,10 @@ Host::~Host() {
 }
 
 void Host::start(int frameWidth, int frameHeight) {
-    eng::Director* director = eng::Director::getInstance();
-    director->setRenderer(&renderer_);
-    resize(frameWidth, frameHeight);
-    director->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::NoBorder);
-    director->runWithScene(createDemoScene(kDesignWidth, kDesignHeight));
+    eng::Director::getInstance()->setRenderer(&renderer_);
+    // As on the phone: the surface's creation sets the frame and runs the starter.
+    native_entry::setApplicationStarter(&launchDemo);
+    native_entry::onSurfaceCreated(frameWidth, frameHeight);
 }
 
 void Host::resize(int frameWidth, int frameHeight) {

@@ -32,7 +32,8 @@ public:
          Lifecycle& lifecycle);
     ~Host() override;
 
-    // Sets the frame size and the design canvas and shows the first scene.
+    // Registers the application starter and creates the surface through the native
+    // entry, as the phone does: the frame size is set and the starter shows the first scene.
     void start(int frameWidth, int frameHeight);
     // One frame of dt seconds; false when the run must stop on an error (see error()).
     bool frame(float dt);

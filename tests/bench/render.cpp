@@ -1,7 +1,9 @@
-// Drawing a busy room-sized scene through the recording renderer, against the
-// 16.67 ms frame: 300 sprites from 3 sheets, 400 bullets, 30 labels, 2 particle
-// systems of 200 particles and a clipped scroll view. Baseline in the same run:
-// an empty frame step with the same renderer installed.
+// Drawing a busy room-sized scene through the recording renderer and, where EGL is
+// there, through the GLES renderer headless, against the 16.67 ms frame: 300 sprites
+// from 3 sheets, 400 bullets, 30 labels, 2 particle systems of 200 particles and a
+// clipped scroll view. Baseline in the same run: an empty frame step with the same
+// renderer installed. On llvmpipe, LP_NUM_THREADS=0 rasterizes on the calling thread,
+// so the GLES figures are one core's.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -21,19 +23,28 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/ScrollView.h"
 
+#ifdef FISH_BENCH_GLES
+#include <memory>
+
+#include "engine/render/gles/GlesRenderer.h"
+#include "host/gl/HeadlessContext.h"
+#endif
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
+constexpr int kFrameWidth = 2340;
+constexpr int kFrameHeight = 1080;
 
 eng::Texture2D* sheet(int side, uint8_t shade) {
     std::vector<uint8_t> rgba(static_cast<size_t>(side) * static_cast<size_t>(side) * 4, shade);
     return eng::Texture2D::createWithPixels(side, side, std::move(rgba));
 }
 
-eng::Scene* freshScene(eng::RecordingRenderer& renderer) {
+eng::Scene* freshScene(eng::Renderer& renderer) {
     eng::ResetRegistry::resetAll();
     eng::Director* director = eng::Director::getInstance();
-    director->setFrameSize({2340, 1080});
+    director->setFrameSize({kFrameWidth, kFrameHeight});
     director->setDesignResolutionSize(1386.7f, 640, eng::ResolutionPolicy::NoBorder);
     director->setRenderer(&renderer);
     auto* scene = eng::Scene::create();
@@ -158,7 +169,7 @@ void BM_RoomDrawOnly(benchmark::State& state) {
     eng::Scene* scene = freshScene(renderer);
     buildRoom(scene, state.range(0) != 0);
     for (auto _ : state) {
-        renderer.beginFrame(2340, 1080, {}, {});
+        renderer.beginFrame(kFrameWidth, kFrameHeight, {}, {});
         scene->visit(renderer, eng::AffineTransform());
         renderer.endFrame();
     }
@@ -185,6 +196,59 @@ void BM_RoomFrameStepWithAChangingLabel(benchmark::State& state) {
     eng::ResetRegistry::resetAll();
 }
 BENCHMARK(BM_RoomFrameStepWithAChangingLabel)->Unit(benchmark::kMicrosecond);
+
+#ifdef FISH_BENCH_GLES
+
+// A headless GLES context of the room's frame size and a renderer on it; both null
+// (and the benchmark skipped) where no EGL display or GLES 2.0 context can be made.
+struct GlesTarget {
+    std::unique_ptr<fishhost::HeadlessContext> context;
+    std::unique_ptr<eng::gles::GlesRenderer> renderer;
+};
+
+GlesTarget glesTarget(benchmark::State& state) {
+    GlesTarget target;
+    std::string error;
+    target.context = fishhost::HeadlessContext::create(kFrameWidth, kFrameHeight, &error);
+    if (target.context) target.renderer = eng::gles::GlesRenderer::create(&error);
+    if (!target.renderer) state.SkipWithError(("no headless GLES: " + error).c_str());
+    return target;
+}
+
+// Frame steps through the GLES renderer; with `finish`, each frame waits for the GPU
+// as a buffer swap would, so its rasterizing is counted too.
+void glesFrames(benchmark::State& state, GlesTarget& target, bool finish) {
+    eng::Director* director = eng::Director::getInstance();
+    for (auto _ : state) {
+        director->step(kFrame);
+        if (finish) target.context->finishFrame();
+    }
+    state.counters["draw_calls"] = static_cast<double>(target.renderer->getDrawCallCount());
+    state.SetLabel(target.context->rendererName());
+    eng::ResetRegistry::resetAll();  // the textures' GL names go while the context lives
+}
+
+void BM_GlesEmptyFrameStep(benchmark::State& state) {
+    GlesTarget target = glesTarget(state);
+    if (!target.renderer) return;
+    freshScene(*target.renderer);
+    glesFrames(state, target, state.range(0) != 0);
+}
+BENCHMARK(BM_GlesEmptyFrameStep)
+    ->ArgName("finish")->Arg(1)->Arg(0)
+    ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+
+void BM_GlesRoomFrameStep(benchmark::State& state) {
+    GlesTarget target = glesTarget(state);
+    if (!target.renderer) return;
+    buildRoom(freshScene(*target.renderer), state.range(0) != 0);
+    glesFrames(state, target, state.range(1) != 0);
+}
+BENCHMARK(BM_GlesRoomFrameStep)
+    ->ArgNames({"batched", "finish"})->ArgsProduct({{0, 1}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+
+#endif  // FISH_BENCH_GLES
 
 }  // namespace
 
