@@ -217,7 +217,8 @@ def game_room(L):
     head = L.picture("head_frame.png", lambda: ui.ring(80, 0.13))
     lock = L.picture("seat_lock.png", lambda: ui.icon(40, ui.glyph_lock, 0.58))
     huafei = L.picture("huafei_flag.png", lambda: ui.label_picture("券", 20, (0.5, 1, 0.6)))
-    gun = L.picture("gun_mount.png", lambda: ui.ring(24, 0.13))
+    # the mount only carries the cannon's skeleton: nothing of its own shows
+    gun = L.picture("gun_mount.png", lambda: draw.render(24, 24, lambda ctx, w, h: None))
     add = L.text_button("+", 0.33, 50, 44)
     sub = L.text_button("-", 0.0, 50, 44)
     kids = []
