@@ -53,6 +53,7 @@ struct CachedFace {
     };
 
     FT_Face face = nullptr;
+    std::string path;
     float unitsPerEm = 1;
     bool hasKerning = false;
     std::unordered_map<char32_t, Glyph> glyphs;
@@ -105,6 +106,7 @@ struct FontMetrics::Impl {
             if (FT_IS_SCALABLE(face) && face->units_per_EM > 0) {
                 cached = std::make_unique<CachedFace>();
                 cached->face = face;
+                cached->path = path;
                 cached->unitsPerEm = static_cast<float>(face->units_per_EM);
                 cached->hasKerning = FT_HAS_KERNING(face);
             } else {
@@ -221,6 +223,39 @@ void blitGlyph(const FT_Bitmap& bitmap, int left, int top, std::vector<uint8_t>&
 
 }  // namespace
 
+namespace {
+
+bool setPixelSize(CachedFace& face, float fontSize) {
+    return FT_Set_Char_Size(face.face, 0, static_cast<FT_F26Dot6>(std::lround(fontSize * 64)), 72, 72) == 0;
+}
+
+// The pen moves by the kerned advances; each glyph sits at the pen rounded.
+std::vector<FontMetrics::PlacedGlyph> penPositions(CachedFace& face, float fontSize, std::u32string_view text,
+                                                   float x, float baseline) {
+    const float scale = fontSize / face.unitsPerEm;
+    const int row = static_cast<int>(std::lround(baseline));
+    std::vector<FontMetrics::PlacedGlyph> placed;
+    placed.reserve(text.size());
+    float pen = x;
+    FT_UInt previous = 0;
+    for (char32_t cp : text) {
+        const CachedFace::Glyph glyph = face.glyphFor(cp);
+        pen += face.kerningUnits(previous, glyph.index) * scale;
+        placed.push_back({glyph.index, static_cast<int>(std::lround(pen)), row});
+        pen += glyph.advanceUnits * scale;
+        previous = glyph.index;
+    }
+    return placed;
+}
+
+// Outlines only: the grey levels, never a face's one-bit strikes.
+FT_GlyphSlot renderedGlyph(CachedFace& face, uint32_t index) {
+    if (FT_Load_Glyph(face.face, index, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) != 0) return nullptr;
+    return face.face->glyph;
+}
+
+}  // namespace
+
 void FontMetrics::rasterizeLine(const std::string& fontName, float fontSize, std::u32string_view text,
                                 float x, float baseline, std::vector<uint8_t>& coverage, int width,
                                 int height) {
@@ -228,24 +263,49 @@ void FontMetrics::rasterizeLine(const std::string& fontName, float fontSize, std
     if (coverage.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) return;
     std::lock_guard lock(mutex_);
     CachedFace* face = impl_->faceFor(fontName);
-    if (!face) return;
-    if (FT_Set_Char_Size(face->face, 0, static_cast<FT_F26Dot6>(std::lround(fontSize * 64)), 72, 72) != 0)
-        return;
-    const float scale = fontSize / face->unitsPerEm;
-    float pen = x;
-    FT_UInt previous = 0;
-    for (char32_t cp : text) {
-        const CachedFace::Glyph glyph = face->glyphFor(cp);
-        pen += face->kerningUnits(previous, glyph.index) * scale;
-        // Outlines only: the grey levels, never a face's one-bit strikes.
-        if (FT_Load_Glyph(face->face, glyph.index, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) == 0) {
-            const FT_GlyphSlot slot = face->face->glyph;
-            blitGlyph(slot->bitmap, static_cast<int>(std::lround(pen)) + slot->bitmap_left,
-                      static_cast<int>(std::lround(baseline)) - slot->bitmap_top, coverage, width, height);
+    if (!face || !setPixelSize(*face, fontSize)) return;
+    for (const PlacedGlyph& glyph : penPositions(*face, fontSize, text, x, baseline)) {
+        if (FT_GlyphSlot slot = renderedGlyph(*face, glyph.index)) {
+            blitGlyph(slot->bitmap, glyph.penX + slot->bitmap_left, glyph.baseline - slot->bitmap_top,
+                      coverage, width, height);
         }
-        pen += glyph.advanceUnits * scale;
-        previous = glyph.index;
     }
+}
+
+bool FontMetrics::placeGlyphs(const std::string& fontName, float fontSize, std::u32string_view text, float x,
+                              float baseline, std::vector<PlacedGlyph>& placed, std::string& facePath) {
+    placed.clear();
+    if (fontSize <= 0) return false;
+    std::lock_guard lock(mutex_);
+    CachedFace* face = impl_->faceFor(fontName);
+    if (!face) return false;
+    placed = penPositions(*face, fontSize, text, x, baseline);
+    facePath = face->path;
+    return true;
+}
+
+FontMetrics::GlyphBitmap FontMetrics::renderGlyph(const std::string& fontName, float fontSize,
+                                                  uint32_t glyphIndex) {
+    GlyphBitmap out;
+    if (fontSize <= 0) return out;
+    std::lock_guard lock(mutex_);
+    CachedFace* face = impl_->faceFor(fontName);
+    if (!face || !setPixelSize(*face, fontSize)) return out;
+    const FT_GlyphSlot slot = renderedGlyph(*face, glyphIndex);
+    if (!slot || slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || slot->bitmap.width == 0 ||
+        slot->bitmap.rows == 0)
+        return out;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    out.width = static_cast<int>(bitmap.width);
+    out.rows = static_cast<int>(bitmap.rows);
+    out.left = slot->bitmap_left;
+    out.top = slot->bitmap_top;
+    out.coverage.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.rows));
+    for (int row = 0; row < out.rows; ++row) {
+        const uint8_t* src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+        std::copy_n(src, out.width, out.coverage.begin() + static_cast<ptrdiff_t>(row) * out.width);
+    }
+    return out;
 }
 
 bool FontMetrics::isAvailable(const std::string& fontName) {

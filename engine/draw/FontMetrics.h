@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,6 +41,28 @@ public:
     // same advances as measure(); overlapping glyphs keep the larger coverage.
     void rasterizeLine(const std::string& fontName, float fontSize, std::u32string_view text, float x,
                        float baseline, std::vector<uint8_t>& coverage, int width, int height);
+    // Where each glyph of one line goes, by the pen rules of rasterizeLine():
+    // the glyph index in its face and the pen rounded to whole pixels.
+    struct PlacedGlyph {
+        uint32_t index = 0;
+        int penX = 0;
+        int baseline = 0;
+    };
+    // The glyphs of `text` placed from (x, baseline); `facePath` is the file of
+    // the face they are from. False (and nothing placed) when no font opens.
+    bool placeGlyphs(const std::string& fontName, float fontSize, std::u32string_view text, float x,
+                     float baseline, std::vector<PlacedGlyph>& placed, std::string& facePath);
+    // One glyph's grey levels as FreeType renders it for rasterizeLine(): its
+    // box's offset from the pen (right) and from the baseline (up, to its top row).
+    struct GlyphBitmap {
+        int width = 0;
+        int rows = 0;
+        int left = 0;
+        int top = 0;
+        std::vector<uint8_t> coverage;  // rows top first
+    };
+    // Empty (0 x 0) for a glyph with no ink or when no font opens.
+    GlyphBitmap renderGlyph(const std::string& fontName, float fontSize, uint32_t glyphIndex);
     // False when neither the named file nor any bundled font could be opened.
     bool isAvailable(const std::string& fontName);
 

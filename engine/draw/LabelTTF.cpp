@@ -1,8 +1,10 @@
 #include "engine/draw/LabelTTF.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/draw/FontMetrics.h"
+#include "engine/draw/GlyphAtlas.h"
 #include "engine/draw/Utf8.h"
 #include "engine/render/GeometryBuffer.h"
 
@@ -69,7 +71,7 @@ void LabelTTF::setVerticalAlignment(TextVAlignment v) {
 }
 
 void LabelTTF::relayout() {
-    textureStale_ = true;
+    glyphsStale_ = true;
     lines_ = TextLayout::breakLines(fontName_, fontSize_, text_, dimensions_.width);
     if (lines_.empty() && dimensions_ == Size()) {
         setContentSize(Size());  // empty text shows nothing
@@ -83,42 +85,65 @@ void LabelTTF::relayout() {
 
 namespace eng {
 
-Texture2D* LabelTTF::renderText() const {
+void LabelTTF::refreshGlyphs() {
+    if (!glyphsStale_) return;
+    glyphsStale_ = false;
+    glyphs_.clear();
+    pages_.clear();
+    // The box drawn into is the content size rounded up to whole pixels.
     const Size& size = getContentSize();
-    const int width = static_cast<int>(std::ceil(size.width));
-    const int height = static_cast<int>(std::ceil(size.height));
-    if (lines_.empty() || width <= 0 || height <= 0) return nullptr;
+    const Size box(std::ceil(size.width), std::ceil(size.height));
+    if (lines_.empty() || box.width <= 0 || box.height <= 0) return;
     FontMetrics& fonts = FontMetrics::getInstance();
     const float lineHeight = fonts.lineHeight(fontName_, fontSize_);
     const float ascender = fonts.ascender(fontName_, fontSize_);
-    std::vector<uint8_t> coverage(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    for (const TextLine& line : lines_) {
-        // A line's origin is its lower-left corner, y up; the map's rows count down.
-        const float top = static_cast<float>(height) - (line.origin.y + lineHeight);
-        fonts.rasterizeLine(fontName_, fontSize_, utf8ToCodePoints(line.text), line.origin.x, top + ascender,
-                            coverage, width, height);
+    for (const TextLine& line : lines_) addLineGlyphs(line, lineHeight, ascender, box);
+}
+
+void LabelTTF::addLineGlyphs(const TextLine& line, float lineHeight, float ascender, Size box) {
+    std::vector<FontMetrics::PlacedGlyph> placed;
+    std::string facePath;
+    // A line's origin is its lower-left corner, y up; the pen works in rows down from the top.
+    const float top = box.height - (line.origin.y + lineHeight);
+    if (!FontMetrics::getInstance().placeGlyphs(fontName_, fontSize_, utf8ToCodePoints(line.text),
+                                                line.origin.x, top + ascender, placed, facePath))
+        return;
+    GlyphAtlas& atlas = GlyphAtlas::getInstance();
+    for (const FontMetrics::PlacedGlyph& p : placed) {
+        const GlyphAtlas::Glyph& glyph = atlas.glyph(fontName_, facePath, fontSize_, p.index);
+        if (!glyph.page) continue;
+        // The glyph's pixels in the box (top-left origin), cut to the box.
+        const Rect drawn(static_cast<float>(p.penX + glyph.left), static_cast<float>(p.baseline - glyph.top),
+                         glyph.rect.size.width, glyph.rect.size.height);
+        const float minX = std::max(drawn.getMinX(), 0.0f), maxX = std::min(drawn.getMaxX(), box.width);
+        const float minY = std::max(drawn.getMinY(), 0.0f), maxY = std::min(drawn.getMaxY(), box.height);
+        if (minX >= maxX || minY >= maxY) continue;
+        const Rect onPage(glyph.rect.origin.x + (minX - drawn.getMinX()),
+                          glyph.rect.origin.y + (minY - drawn.getMinY()), maxX - minX, maxY - minY);
+        if (pages_.empty() || pages_.back() != glyph.page) pages_.emplace_back(glyph.page);
+        glyphs_.push_back({Rect(minX, box.height - maxY, maxX - minX, maxY - minY),
+                           quadUv(glyph.page->getContentSize(), onPage, false), glyph.page});
     }
-    std::vector<uint8_t> rgba(coverage.size() * 4, 255);
-    for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
-    return Texture2D::createWithPixels(width, height, std::move(rgba));
 }
 
 Texture2D* LabelTTF::getTexture() {
-    if (textureStale_) {
-        texture_ = renderText();
-        textureStale_ = false;
-    }
-    return texture_.get();
+    refreshGlyphs();
+    return glyphs_.empty() ? nullptr : glyphs_.front().page;
 }
 
 void LabelTTF::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    Texture2D* texture = getTexture();
-    if (!texture) return;
-    const Size area = texture->getContentSize();  // the content size rounded up
+    refreshGlyphs();
+    if (glyphs_.empty()) return;
     const Color4B color(getDisplayedColor(), getDisplayedOpacity());
-    drawQuad(renderer, texture, blendFunc_, nodeToWorld,
-             {Vec2(0, 0), Vec2(area.width, 0), Vec2(0, area.height), Vec2(area.width, area.height)},
-             quadUv(area, Rect(Vec2(), area), false), {color, color, color, color});
+    // One draw per run of glyphs on the same page: one in all while the text fits a page.
+    for (size_t i = 0; i < glyphs_.size(); ++i) {
+        if (geometry_.empty()) geometry_.setTransform(nodeToWorld);
+        geometry_.addQuad(glyphs_[i].rect, glyphs_[i].uv, color);
+        if (i + 1 == glyphs_.size() || glyphs_[i + 1].page != glyphs_[i].page) {
+            geometry_.draw(renderer, glyphs_[i].page, blendFunc_);
+            geometry_.clear();
+        }
+    }
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "engine/draw/TextLayout.h"
 #include "engine/draw/Texture2D.h"
 #include "engine/render/BlendFunc.h"
+#include "engine/render/GeometryBuffer.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -44,18 +45,27 @@ public:
     // The laid-out lines, for a renderer and for tests.
     const std::vector<TextLine>& getLines() const { return lines_; }
 
-    // The lines rendered into a texture of the content size (white, the glyphs'
-    // coverage as alpha; lines outside the box are cut off), made again after
-    // the text or its layout changed; null while there is nothing to show.
+    // The shared glyph page the text is drawn from (the first, should its
+    // glyphs span pages); null while there is nothing to show.
     Texture2D* getTexture();
-    // The texture over the content rectangle, in the displayed colour and opacity.
+    // One quad per glyph from the shared glyph pages, in the displayed colour
+    // and opacity; glyphs are cut at the edges of the content box.
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     void setBlendFunc(const BlendFunc& blend) { blendFunc_ = blend; }
     const BlendFunc& getBlendFunc() const { return blendFunc_; }
 
 private:
+    // A glyph's rectangle in the node's space and where it is on its page.
+    struct GlyphQuad {
+        Rect rect;
+        QuadUv uv;
+        Texture2D* page = nullptr;
+    };
+
     void relayout();
-    Texture2D* renderText() const;
+    // Lays the glyph quads out again when the text or its layout changed.
+    void refreshGlyphs();
+    void addLineGlyphs(const TextLine& line, float lineHeight, float ascender, Size box);
 
     std::string text_;
     std::string fontName_;
@@ -64,8 +74,11 @@ private:
     TextHAlignment hAlignment_ = TextHAlignment::CENTER;
     TextVAlignment vAlignment_ = TextVAlignment::TOP;
     std::vector<TextLine> lines_;
-    RefPtr<Texture2D> texture_;
-    bool textureStale_ = true;
+    std::vector<GlyphQuad> glyphs_;
+    // The pages the quads are on, held so that a reset atlas does not take them away.
+    std::vector<RefPtr<Texture2D>> pages_;
+    bool glyphsStale_ = true;
+    GeometryBuffer geometry_;
     BlendFunc blendFunc_;
 };
 

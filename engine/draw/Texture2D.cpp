@@ -1,5 +1,7 @@
 #include "engine/draw/Texture2D.h"
 
+#include <algorithm>
+
 #include "engine/draw/Image.h"
 
 namespace eng {
@@ -28,6 +30,21 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_
     texture->key_ = key;
     texture->autorelease();
     return texture;
+}
+
+bool Texture2D::replacePixels(int x, int y, int width, int height, const std::vector<uint8_t>& rgba) {
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > width_ || y + height > height_)
+        return false;
+    const size_t row = static_cast<size_t>(width) * 4;
+    if (rgba.size() != row * static_cast<size_t>(height)) return false;
+    for (int r = 0; r < height; ++r) {
+        const size_t to =
+            (static_cast<size_t>(y + r) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+        std::copy_n(rgba.begin() + static_cast<ptrdiff_t>(row * static_cast<size_t>(r)), row,
+                    pixels_.begin() + static_cast<ptrdiff_t>(to));
+    }
+    forgetBackendSlot();
+    return true;
 }
 
 uint32_t Texture2D::pixelAt(int x, int y) const {

@@ -33,6 +33,10 @@ public:
     bool hasAlpha() const { return hasAlpha_; }
     // Decoded pixels are straight (not premultiplied) alpha.
     bool hasPremultipliedAlpha() const { return false; }
+    // Replaces a width x height block of pixels whose top-left is (x, y) with
+    // `rgba` (rows top first); false, changing nothing, unless it lies inside.
+    // The backend's upload is dropped, so the next draw uploads the new pixels.
+    bool replacePixels(int x, int y, int width, int height, const std::vector<uint8_t>& rgba);
     // The cache key (full path) or empty for textures made in memory.
     const std::string& getKey() const { return key_; }
 

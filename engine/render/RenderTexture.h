@@ -9,7 +9,9 @@ namespace eng {
 // What a renderer needs of a texture: its size and its straight-alpha RGBA
 // pixels (rows top first), which the texture keeps so that a lost context can
 // upload them again. A backend hangs its own upload on the texture (the slot);
-// the slot's deleter frees it, so it goes with the texture. Main thread only.
+// the slot's deleter frees it, so it goes with the texture. A texture whose
+// pixels change drops its slot (forgetBackendSlot), so the next draw uploads
+// them again. Main thread only.
 class RenderTexture {
 public:
     virtual ~RenderTexture() = default;

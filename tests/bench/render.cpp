@@ -178,7 +178,7 @@ void BM_RoomDrawOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomDrawOnly)->ArgName("batched")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// One label's text changing every frame (a score): FreeType renders it again each time.
+// One label's text changing every frame (a score): laid out again each time, new glyphs rendered once.
 void BM_RoomFrameStepWithAChangingLabel(benchmark::State& state) {
     eng::RecordingRenderer renderer;
     eng::Scene* scene = freshScene(renderer);

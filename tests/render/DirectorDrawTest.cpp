@@ -189,4 +189,39 @@ TEST_F(DirectorDrawTest, AChineseLabelHasInkInItsBoxAndNoneOutside) {
     EXPECT_EQ(inkIn(0, top + margin, 128, 64), 0);
 }
 
+TEST_F(DirectorDrawTest, LabelsWithDifferentTextsTakeOneDrawCall) {
+    auto* scene = eng::Scene::create();
+    const char* texts[] = {"金币", "鱼 7", "Ab", "房间"};
+    for (int i = 0; i < 4; ++i) {
+        auto* label = eng::LabelTTF::create(texts[i], "", 14);
+        label->setPosition(static_cast<float>(32 + 64 * (i % 2)), static_cast<float>(16 + 32 * (i / 2)));
+        scene->addChild(label);
+    }
+    drawOneToOne(scene);
+    EXPECT_EQ(renderer_->getDrawCallCount(), 1);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(texts[i]);
+        const int x = 64 * (i % 2), y = 32 * (i / 2);
+        EXPECT_GT(inkIn(x, y, x + 64, y + 32), 10);
+    }
+}
+
+TEST_F(DirectorDrawTest, GlyphsAddedAfterTheirPageWasUploadedShow) {
+    auto* scene = eng::Scene::create();
+    auto* first = eng::LabelTTF::create("你好", "", 16);
+    first->setPosition(32, 32);
+    scene->addChild(first);
+    drawOneToOne(scene);
+    ASSERT_GT(inkIn(0, 0, 64, 64), 10);
+    ASSERT_EQ(inkIn(64, 0, 128, 64), 0);
+
+    // New glyphs on the page drawn before: the next frame uploads it again.
+    auto* second = eng::LabelTTF::create("鱼虾", "", 16);
+    second->setPosition(96, 32);
+    scene->addChild(second);
+    eng::Director::getInstance()->step(0);
+    frame_ = renderer_->readFrame();
+    EXPECT_GT(inkIn(64, 0, 128, 64), 10);
+}
+
 }  // namespace

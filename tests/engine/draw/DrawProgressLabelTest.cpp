@@ -95,17 +95,17 @@ TEST_F(DrawProgressLabelTest, BarGrowsFromItsMidpointAlongItsRate) {
     }
 }
 
-// The rows and columns a label's texture has ink in.
+// The rows and columns of a painted canvas that have ink.
 struct Ink {
     int minX = 1 << 20, maxX = -1, minRow = 1 << 20, maxRow = -1;
 };
 
-Ink inkOf(const eng::RenderTexture& texture, int fromRow = 0, int toRow = 1 << 20) {
+Ink inkOf(const std::vector<uint8_t>& alpha, int w, int fromRow = 0, int toRow = 1 << 20) {
     Ink ink;
-    const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+    const int h = static_cast<int>(alpha.size()) / w;
     for (int y = std::max(0, fromRow); y < std::min(h, toRow); ++y) {
         for (int x = 0; x < w; ++x) {
-            if (texture.getPixels()[static_cast<size_t>((y * w + x) * 4 + 3)] < 128) continue;
+            if (alpha[static_cast<size_t>(y * w + x)] < 128) continue;
             ink.minX = std::min(ink.minX, x);
             ink.maxX = std::max(ink.maxX, x);
             ink.minRow = std::min(ink.minRow, y);
@@ -113,6 +113,11 @@ Ink inkOf(const eng::RenderTexture& texture, int fromRow = 0, int toRow = 1 << 2
         }
     }
     return ink;
+}
+
+bool insideBox(const Rect& drawn, const Rect& box) {
+    return drawn.getMinX() >= box.getMinX() && drawn.getMaxX() <= box.getMaxX() &&
+           drawn.getMinY() >= box.getMinY() && drawn.getMaxY() <= box.getMaxY();
 }
 
 struct AlignCase {
@@ -137,21 +142,22 @@ TEST_F(DrawProgressLabelTest, LabelDrawsItsLinesWhereTheAlignmentPutsThem) {
         const drawtest::Commands commands = drawnBy(label);
         ASSERT_EQ(commands.size(), 1u);
         ASSERT_NE(commands[0].texture, nullptr);
-        EXPECT_EQ(commands[0].bounds(), Rect(0, 0, 240, 120));
+        EXPECT_TRUE(insideBox(commands[0].bounds(), Rect(0, 0, 240, 120)));
         EXPECT_EQ(commands[0].vertices[0].color, eng::Color4B(0, 200, 0, 255));
+        const std::vector<uint8_t> painted = drawtest::paintedAlpha(commands[0], 240, 120);
         const auto& lines = label->getLines();
         ASSERT_EQ(lines.size(), 2u);
         for (const eng::TextLine& line : lines) {
             // Each line's band of rows (from the top) holds ink between its ends.
             const int bandTop = static_cast<int>(120 - (line.origin.y + lineHeight));
-            const Ink ink = inkOf(*commands[0].texture, bandTop, bandTop + static_cast<int>(lineHeight));
+            const Ink ink = inkOf(painted, 240, bandTop, bandTop + static_cast<int>(lineHeight));
             ASSERT_GE(ink.maxX, 0) << line.text;
             EXPECT_GE(ink.minX, line.origin.x - 1) << line.text;
             EXPECT_LE(ink.maxX, line.origin.x + line.width + 1) << line.text;
             EXPECT_LT(ink.minX, line.origin.x + 4) << line.text;               // starts at its start
             EXPECT_GT(ink.maxX, line.origin.x + line.width - 5) << line.text;  // runs to its end
         }
-        const Ink all = inkOf(*commands[0].texture);
+        const Ink all = inkOf(painted, 240);
         if (c.v == V::TOP) {
             EXPECT_LT(all.minRow, lineHeight / 2);
         } else if (c.v == V::BOTTOM) {
@@ -169,15 +175,52 @@ TEST_F(DrawProgressLabelTest, LabelDrawsItsLinesWhereTheAlignmentPutsThem) {
 
 TEST_F(DrawProgressLabelTest, ChineseTextIsRenderedAndANewStringRendersAgain) {
     eng::LabelTTF* label = eng::LabelTTF::create("金币", "", 24);
+    label->setAnchorPoint({0, 0});
     eng::Texture2D* first = label->getTexture();
     ASSERT_NE(first, nullptr);
-    const Ink ink = inkOf(*first);
+    const drawtest::Commands commands = drawnBy(label);
+    ASSERT_EQ(commands.size(), 1u);
+    const Ink ink = inkOf(drawtest::paintedAlpha(commands[0], 100, 40), 100);
     EXPECT_GT(ink.maxX - ink.minX, 30);     // two wide glyphs of ink, not missing-glyph boxes of nothing
     EXPECT_EQ(label->getTexture(), first);  // kept while nothing changes
     label->setString("");
     EXPECT_TRUE(drawnBy(label).empty());
     label->setString("房间");
     EXPECT_NE(label->getTexture(), nullptr);
+}
+
+TEST_F(DrawProgressLabelTest, LabelsWithDifferentTextsDrawFromOneTexture) {
+    auto* scene = eng::Node::create();
+    const char* texts[] = {"玩家 Player", "金币 123456", "房间 3"};
+    for (int i = 0; i < 3; ++i) {
+        eng::LabelTTF* label = eng::LabelTTF::create(texts[i], "", 20);
+        label->setPosition(100, 40 + 60 * static_cast<float>(i));
+        scene->addChild(label);
+    }
+    const drawtest::Commands commands = drawnBy(scene);
+    ASSERT_EQ(commands.size(), 3u);
+    ASSERT_NE(commands[0].texture, nullptr);
+    for (const auto& command : commands) {
+        EXPECT_EQ(command.texture, commands[0].texture);
+        EXPECT_EQ(command.blend, commands[0].blend);
+    }
+    // One quad per glyph with ink (the spaces have none).
+    EXPECT_EQ(commands[0].vertices.size(), 4u * 8);
+}
+
+TEST_F(DrawProgressLabelTest, LinesOutsideAFixedHeightBoxAreCutOff) {
+    const float lineHeight = eng::FontMetrics::getInstance().lineHeight("Arial", 20);
+    const float boxHeight = std::floor(lineHeight * 1.5f);
+    eng::LabelTTF* label = eng::LabelTTF::create("第一行\n第二行\n第三行", "Arial", 20, {120, boxHeight},
+                                                 eng::TextHAlignment::LEFT, eng::TextVAlignment::TOP);
+    label->setAnchorPoint({0, 0});
+    const drawtest::Commands commands = drawnBy(label);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_TRUE(insideBox(commands[0].bounds(), Rect(0, 0, 120, boxHeight)));
+    // The first line whole, the top of the second: more ink than one line's.
+    const Ink ink = inkOf(drawtest::paintedAlpha(commands[0], 120, static_cast<int>(boxHeight)), 120);
+    EXPECT_LT(ink.minRow, lineHeight / 2);
+    EXPECT_GT(ink.maxRow, lineHeight);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/RecordingRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Node.h"
 
 namespace drawtest {
@@ -40,6 +43,42 @@ inline std::vector<eng::Rect> quadRects(const eng::RecordingRenderer::Command& c
         rects.emplace_back(lo, eng::Size(hi.x - lo.x, hi.y - lo.y));
     }
     return rects;
+}
+
+// The alpha that a command of axis-aligned textured quads (four vertices each,
+// bottom-left first, top-right last) leaves in a width x height canvas, rows
+// from the top: each pixel's centre sampled from the nearest texel, scaled by
+// the vertex alpha; the larger value where quads overlap.
+inline std::vector<uint8_t> paintedAlpha(const eng::RecordingRenderer::Command& command, int width,
+                                         int height) {
+    std::vector<uint8_t> alpha(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    if (!command.texture) return alpha;
+    const eng::RenderTexture& texture = *command.texture;
+    const int tw = texture.getPixelsWide(), th = texture.getPixelsHigh();
+    for (size_t i = 0; i + 3 < command.vertices.size(); i += 4) {
+        const eng::RenderVertex& lo = command.vertices[i];
+        const eng::RenderVertex& hi = command.vertices[i + 3];
+        for (int y = std::max(0, static_cast<int>(std::floor(lo.position.y)));
+             y < height && y < hi.position.y; ++y) {
+            for (int x = std::max(0, static_cast<int>(std::floor(lo.position.x)));
+                 x < width && x < hi.position.x; ++x) {
+                const float fx = (x + 0.5f - lo.position.x) / (hi.position.x - lo.position.x);
+                const float fy = (y + 0.5f - lo.position.y) / (hi.position.y - lo.position.y);
+                if (fx < 0 || fx > 1 || fy < 0 || fy > 1) continue;
+                const int tx = std::clamp(static_cast<int>((lo.u + (hi.u - lo.u) * fx) * tw), 0, tw - 1);
+                const int ty = std::clamp(static_cast<int>((lo.v + (hi.v - lo.v) * fy) * th), 0, th - 1);
+                const int a = texture.getPixels()[(static_cast<size_t>(ty) * static_cast<size_t>(tw) +
+                                                   static_cast<size_t>(tx)) *
+                                                      4 +
+                                                  3] *
+                              lo.color.a / 255;
+                uint8_t& out = alpha[static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) +
+                                     static_cast<size_t>(x)];
+                out = std::max(out, static_cast<uint8_t>(a));
+            }
+        }
+    }
+    return alpha;
 }
 
 }  // namespace drawtest
