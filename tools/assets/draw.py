@@ -35,24 +35,32 @@ def rgba(ctx, c):
         ctx.set_source_rgba(*c)
 
 
-def vgrad(y0, y1, stops):
-    g = cairo.LinearGradient(0, y0, 0, y1)
+def _with_stops(g, stops):
     for at, c in stops:
         if len(c) == 3:
             g.add_color_stop_rgb(at, *c)
         else:
             g.add_color_stop_rgba(at, *c)
     return g
+
+
+def vgrad(y0, y1, stops):
+    return _with_stops(cairo.LinearGradient(0, y0, 0, y1), stops)
 
 
 def rgrad(x, y, r, stops):
-    g = cairo.RadialGradient(x, y, 0, x, y, r)
-    for at, c in stops:
-        if len(c) == 3:
-            g.add_color_stop_rgb(at, *c)
-        else:
-            g.add_color_stop_rgba(at, *c)
-    return g
+    return _with_stops(cairo.RadialGradient(x, y, 0, x, y, r), stops)
+
+
+def outlined_stroke(ctx, colour, width, outline_width, line=INK):
+    """Strokes the current path as a round-capped line in colour inside an outline of line."""
+    rgba(ctx, line)
+    ctx.set_line_width(outline_width)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.stroke_preserve()
+    rgba(ctx, colour)
+    ctx.set_line_width(width)
+    ctx.stroke()
 
 
 def fill_stroke(ctx, fill, line=INK, width=2.0):
