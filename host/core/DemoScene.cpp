@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/actions/ActionColor.h"
+#include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionTransform.h"
 #include "engine/base/Log.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr int kFishCount = 5;
 constexpr int kFishSide = 64;
 
-// A soft-edged disc with a darker stripe: white, so each sprite's colour tints it.
+// A soft-edged oval facing right, with a darker gill line: white, so each sprite's colour tints it.
 eng::Texture2D* makeFishTexture() {
     std::vector<uint8_t> rgba(kFishSide * kFishSide * 4);
     const float r = kFishSide / 2.0f;
@@ -34,7 +35,7 @@ eng::Texture2D* makeFishTexture() {
             float dy = (static_cast<float>(y) + 0.5f - r) / (r * 0.6f);
             float d = std::sqrt(dx * dx + dy * dy);
             float alpha = std::clamp((1.0f - d) * 8.0f, 0.0f, 1.0f);
-            bool stripe = std::fabs(dx + 0.3f) < 0.08f;
+            bool stripe = std::fabs(dx - 0.35f) < 0.08f;  // the gill, behind a head on the right
             uint8_t shade = stripe ? 140 : 255;
             uint8_t* p = &rgba[static_cast<size_t>((y * kFishSide + x) * 4)];
             p[0] = p[1] = p[2] = shade;
@@ -108,10 +109,12 @@ private:
         float y = height * (0.2f + 0.14f * static_cast<float>(i));
         fish->setPosition(width * (0.15f + 0.15f * static_cast<float>(i)), y);
         float swim = width * 0.25f;
-        auto* there = eng::MoveBy::create(3.0f + static_cast<float>(i) * 0.5f, {swim, 20});
-        auto* back = eng::MoveBy::create(3.0f + static_cast<float>(i) * 0.5f, {-swim, -20});
-        fish->runAction(eng::RepeatForever::create(eng::Sequence::create({there, back})));
-        fish->runAction(eng::RepeatForever::create(eng::RotateBy::create(4.0f, i % 2 ? 30.0f : -30.0f)));
+        const float seconds = 3.0f + static_cast<float>(i) * 0.5f;
+        // A fish faces the way it swims: right on the way there, turned round on the way back.
+        auto face = [fish](bool left) { return eng::CallFunc::create([fish, left] { fish->setFlipX(left); }); };
+        fish->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            {face(false), eng::MoveBy::create(seconds, {swim, 20}), face(true),
+             eng::MoveBy::create(seconds, {-swim, -20})})));
         addChild(fish, i);
     }
 
