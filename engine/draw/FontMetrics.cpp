@@ -203,28 +203,6 @@ float FontMetrics::ascender(const std::string& fontName, float fontSize) {
 
 namespace {
 
-// Copies a rendered glyph's grey levels into the map at (left, top), keeping the larger value.
-void blitGlyph(const FT_Bitmap& bitmap, int left, int top, std::vector<uint8_t>& coverage, int width,
-               int height) {
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return;
-    for (unsigned row = 0; row < bitmap.rows; ++row) {
-        const int y = top + static_cast<int>(row);
-        if (y < 0 || y >= height) continue;
-        const uint8_t* src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-        for (unsigned col = 0; col < bitmap.width; ++col) {
-            const int x = left + static_cast<int>(col);
-            if (x < 0 || x >= width) continue;
-            uint8_t& dst =
-                coverage[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-            dst = std::max(dst, src[col]);
-        }
-    }
-}
-
-}  // namespace
-
-namespace {
-
 bool setPixelSize(CachedFace& face, float fontSize) {
     return FT_Set_Char_Size(face.face, 0, static_cast<FT_F26Dot6>(std::lround(fontSize * 64)), 72, 72) == 0;
 }
@@ -255,22 +233,6 @@ FT_GlyphSlot renderedGlyph(CachedFace& face, uint32_t index) {
 }
 
 }  // namespace
-
-void FontMetrics::rasterizeLine(const std::string& fontName, float fontSize, std::u32string_view text,
-                                float x, float baseline, std::vector<uint8_t>& coverage, int width,
-                                int height) {
-    if (width <= 0 || height <= 0 || fontSize <= 0) return;
-    if (coverage.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) return;
-    std::lock_guard lock(mutex_);
-    CachedFace* face = impl_->faceFor(fontName);
-    if (!face || !setPixelSize(*face, fontSize)) return;
-    for (const PlacedGlyph& glyph : penPositions(*face, fontSize, text, x, baseline)) {
-        if (FT_GlyphSlot slot = renderedGlyph(*face, glyph.index)) {
-            blitGlyph(slot->bitmap, glyph.penX + slot->bitmap_left, glyph.baseline - slot->bitmap_top,
-                      coverage, width, height);
-        }
-    }
-}
 
 bool FontMetrics::placeGlyphs(const std::string& fontName, float fontSize, std::u32string_view text, float x,
                               float baseline, std::vector<PlacedGlyph>& placed, std::string& facePath) {

@@ -35,14 +35,9 @@ public:
     // Top of a line to its baseline; 0 when no font could be opened.
     float ascender(const std::string& fontName, float fontSize);
 
-    // Coverage of one line of text, the glyphs rendered by FreeType with the
-    // pen starting at (x, baseline) in a width x height map (one byte per pixel,
-    // rows top first, baseline counted down from the top). The pen moves by the
-    // same advances as measure(); overlapping glyphs keep the larger coverage.
-    void rasterizeLine(const std::string& fontName, float fontSize, std::u32string_view text, float x,
-                       float baseline, std::vector<uint8_t>& coverage, int width, int height);
-    // Where each glyph of one line goes, by the pen rules of rasterizeLine():
-    // the glyph index in its face and the pen rounded to whole pixels.
+    // Where each glyph of one line goes: the glyph index in its face and the pen
+    // rounded to whole pixels. The pen moves by the same kerned advances as
+    // advances(), so what is drawn is where line breaking measured it.
     struct PlacedGlyph {
         uint32_t index = 0;
         int penX = 0;
@@ -52,8 +47,8 @@ public:
     // the face they are from. False (and nothing placed) when no font opens.
     bool placeGlyphs(const std::string& fontName, float fontSize, std::u32string_view text, float x,
                      float baseline, std::vector<PlacedGlyph>& placed, std::string& facePath);
-    // One glyph's grey levels as FreeType renders it for rasterizeLine(): its
-    // box's offset from the pen (right) and from the baseline (up, to its top row).
+    // One glyph's grey levels as FreeType renders it: its box's offset from the
+    // pen (right) and from the baseline (up, to its top row).
     struct GlyphBitmap {
         int width = 0;
         int rows = 0;

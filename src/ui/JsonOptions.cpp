@@ -102,10 +102,6 @@ const JsonValue* item(const JsonValue* object, const char* key) {
     return found == object->MemberEnd() ? nullptr : &found->value;
 }
 
-bool hasItem(const JsonValue* object, const char* key) {
-    return item(object, key) != nullptr;
-}
-
 bool isTrueItem(const JsonValue* object, const char* key) {
     return isTrueValue(item(object, key));
 }
@@ -131,11 +127,6 @@ std::string readString(const JsonValue* object, const char* key, const std::stri
 
 const JsonValue* readObject(const JsonValue* object, const char* key) {
     return objectOf(item(object, key));
-}
-
-const JsonValue* readArray(const JsonValue* object, const char* key) {
-    const JsonValue* value = item(object, key);
-    return value && value->IsArray() ? value : nullptr;
 }
 
 std::string readPath(const JsonValue* object, const char* key, bool* found) {

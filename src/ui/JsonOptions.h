@@ -17,7 +17,6 @@ using JsonValue = rapidjson::Value;
 
 // The item under `key` of an object, or null (also when `object` is null or not an object).
 const JsonValue* item(const JsonValue* object, const char* key);
-bool hasItem(const JsonValue* object, const char* key);
 // Present and anything but the literal false (a number counts as true).
 bool isTrueItem(const JsonValue* object, const char* key);
 
@@ -27,7 +26,6 @@ int readInt(const JsonValue* object, const char* key, int fallback);
 std::string readString(const JsonValue* object, const char* key, const std::string& fallback = {});
 // The nested object, or null when absent or not an object.
 const JsonValue* readObject(const JsonValue* object, const char* key);
-const JsonValue* readArray(const JsonValue* object, const char* key);
 // "<key>"."path" as text; `found` tells whether a text path was there.
 std::string readPath(const JsonValue* object, const char* key, bool* found = nullptr);
 
