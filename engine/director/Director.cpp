@@ -10,6 +10,7 @@
 #include "engine/director/Scheduler.h"
 #include "engine/director/Transition.h"
 #include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TextInputDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -50,7 +51,8 @@ Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
       touchDispatcher_(std::make_unique<TouchDispatcher>()),
-      keypadDispatcher_(std::make_unique<KeypadDispatcher>()) {
+      keypadDispatcher_(std::make_unique<KeypadDispatcher>()),
+      textInputDispatcher_(std::make_unique<TextInputDispatcher>()) {
     ActionManager* actions = actionManager_.get();
     scheduler_->scheduleUpdate(actions, Scheduler::kPrioritySystem,
                                [actions](float dt) { actions->update(dt); });

@@ -15,6 +15,7 @@ class KeypadDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
+class TextInputDispatcher;
 class TouchDispatcher;
 
 // How the design canvas is fitted to the window (the numbers are the engine's policy values).
@@ -92,6 +93,7 @@ public:
     ActionManager* getActionManager() const { return actionManager_.get(); }
     TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
     KeypadDispatcher* getKeypadDispatcher() const { return keypadDispatcher_.get(); }
+    TextInputDispatcher* getTextInputDispatcher() const { return textInputDispatcher_.get(); }
 
 private:
     Director();
@@ -108,6 +110,7 @@ private:
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<TouchDispatcher> touchDispatcher_;
     std::unique_ptr<KeypadDispatcher> keypadDispatcher_;
+    std::unique_ptr<TextInputDispatcher> textInputDispatcher_;
 
     std::vector<RefPtr<Scene>> sceneStack_;
     RefPtr<Scene> runningScene_;

@@ -65,6 +65,10 @@ Texture2D* TextureCache::textureForKey(const std::string& pathOrKey) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
+void TextureCache::reloadAllTextures() {
+    for (auto& entry : textures_) entry.second->forgetBackendSlot();
+}
+
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1)

@@ -23,6 +23,9 @@ public:
     // The cached texture for a path or key, without loading; null when absent.
     Texture2D* textureForKey(const std::string& pathOrKey) const;
 
+    // After a lost drawing context: every texture uploads its kept pixels again
+    // at its next draw.
+    void reloadAllTextures();
     // Drops the textures that nobody but the cache holds.
     void removeUnusedTextures();
     void removeAllTextures();

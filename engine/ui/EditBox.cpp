@@ -1,6 +1,7 @@
 #include "engine/ui/EditBox.h"
 
 #include "engine/base/RefPtr.h"
+#include "engine/director/Director.h"
 #include "engine/draw/Utf8.h"
 #include "engine/render/GeometryBuffer.h"
 
@@ -103,6 +104,7 @@ void EditBox::refreshLabel() {
 void EditBox::openKeyboard() {
     if (editing_ || !isEnabled()) return;
     editing_ = true;
+    Director::getInstance()->getTextInputDispatcher()->attach(this);
     if (delegate_) delegate_->editBoxEditingDidBegin(this);
 }
 
@@ -125,7 +127,16 @@ void EditBox::hostReturn() {
 void EditBox::closeKeyboard() {
     if (!editing_) return;
     editing_ = false;
+    if (Director::hasInstance()) Director::getInstance()->getTextInputDispatcher()->detach(this);
     if (delegate_) delegate_->editBoxEditingDidEnd(this);
+}
+
+EditBox::~EditBox() {
+    if (Director::hasInstance()) Director::getInstance()->getTextInputDispatcher()->detach(this);
+}
+
+void EditBox::insertText(const std::string& text) {
+    hostTextChanged(text_ + text);
 }
 
 bool EditBox::ccTouchBegan(Touch* touch) {

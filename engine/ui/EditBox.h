@@ -5,6 +5,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/draw/LabelTTF.h"
 #include "engine/draw/Scale9Sprite.h"
+#include "engine/input/TextInputDispatcher.h"
 #include "engine/ui/Control.h"
 
 namespace eng {
@@ -34,7 +35,7 @@ public:
 // A one-line text field over a nine-patch background. Text comes from the
 // host's system keyboard (or a test) through the host operations below; a tap
 // released on the box starts editing. The maximum length counts characters.
-class EditBox : public Control {
+class EditBox : public Control, public TextInputDelegate {
 public:
     static constexpr int kNoMaxLength = -1;
 
@@ -43,6 +44,7 @@ public:
                            Scale9Sprite* pressedBackground = nullptr,
                            Scale9Sprite* disabledBackground = nullptr);
     bool initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* normalBackground);
+    ~EditBox() override;
 
     void setText(const std::string& text);
     const std::string& getText() const { return text_; }
@@ -77,6 +79,8 @@ public:
     void hostTextChanged(const std::string& text);
     void hostReturn();
     void closeKeyboard();
+    // Text the platform inserts while this box is being edited goes after its text.
+    void insertText(const std::string& text) override;
     bool isEditing() const { return editing_; }
 
     static constexpr float kCaretWidth = 2;

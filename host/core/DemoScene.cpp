@@ -16,7 +16,6 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/scene/Scene.h"
 
 namespace fishhost {
 
@@ -124,10 +123,8 @@ private:
 
 }  // namespace
 
-eng::Scene* createDemoScene(float width, float height) {
-    auto* scene = eng::Scene::create();
-    scene->addChild(DemoLayer::create(width, height));
-    return scene;
+eng::Layer* createDemoLayer(float width, float height) {
+    return DemoLayer::create(width, height);
 }
 
 }  // namespace fishhost

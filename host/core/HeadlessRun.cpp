@@ -55,8 +55,7 @@ int runHeadless(const Options& options, std::vector<ScriptLine> script) {
     clock.install();
     int lastScriptFrame = script.empty() ? 0 : script.back().frame;
     const int frames = headlessFrameCount(options, lastScriptFrame);
-    Lifecycle lifecycle;
-    Host host(options, *renderer, std::move(script), lifecycle);
+    Host host(options, *renderer, std::move(script));
     host.start(options.width, options.height);
 
     FrameTimes times;

@@ -4,24 +4,25 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/NativeEntry.h"
+#include "app/AutoScreen.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/render/gles/PngFile.h"
 #include "engine/scene/Scene.h"
 #include "host/core/DemoScene.h"
+#include "shell/CLayerNotify.h"
+#include "shell/NativeEntry.h"
 
 namespace fishhost {
 
 namespace {
 
 constexpr int kTouchId = 0;
-constexpr float kDesignWidth = 1280;
-constexpr float kDesignHeight = 720;
 
 // A visible node of this name under `node`, depth first.
 eng::Node* findVisible(eng::Node* node, const std::string& name) {
@@ -32,14 +33,6 @@ eng::Node* findVisible(eng::Node* node, const std::string& name) {
     return nullptr;
 }
 
-// The application starter until the client's application class exists: the design
-// canvas and the demo scene.
-void launchDemo() {
-    eng::Director* director = eng::Director::getInstance();
-    director->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::NoBorder);
-    director->runWithScene(createDemoScene(kDesignWidth, kDesignHeight));
-}
-
 // The frame as the window shows it: alpha is not shown, so the picture is opaque.
 std::vector<uint8_t> opaque(std::vector<uint8_t> rgba) {
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
@@ -48,9 +41,6 @@ std::vector<uint8_t> opaque(std::vector<uint8_t> rgba) {
 
 }  // namespace
 
-void Lifecycle::didEnterBackground() { eng::Log::info("host: the application entered the background"); }
-void Lifecycle::willEnterForeground() { eng::Log::info("host: the application comes to the foreground"); }
-
 std::string dataFolder(const Options& options) {
     if (!options.dataDir.empty()) return options.dataDir;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/fishgame";
@@ -58,9 +48,8 @@ std::string dataFolder(const Options& options) {
     return (std::filesystem::temp_directory_path() / "fishgame").string();
 }
 
-Host::Host(const Options& options, eng::gles::GlesRenderer& renderer, std::vector<ScriptLine> script,
-           Lifecycle& lifecycle)
-    : options_(options), renderer_(renderer), script_(std::move(script)), lifecycle_(lifecycle) {}
+Host::Host(const Options& options, eng::gles::GlesRenderer& renderer, std::vector<ScriptLine> script)
+    : options_(options), renderer_(renderer), script_(std::move(script)) {}
 
 Host::~Host() {
     if (eng::Director::hasInstance()) eng::Director::getInstance()->setRenderer(nullptr);
@@ -68,8 +57,11 @@ Host::~Host() {
 
 void Host::start(int frameWidth, int frameHeight) {
     eng::Director::getInstance()->setRenderer(&renderer_);
-    // As on the phone: the surface's creation sets the frame and runs the starter.
-    native_entry::setApplicationStarter(&launchDemo);
+    // The login scene's place, until the client has its own login screen.
+    GetLayerNotify()->registerScreen(CLayerNotify::kFirstTarget, [] {
+        return createDemoLayer(CAutoScreen::sceneSize.width, CAutoScreen::sceneSize.height);
+    });
+    // As on the phone: the surface's creation sets the frame and launches the application.
     native_entry::onSurfaceCreated(frameWidth, frameHeight);
 }
 
@@ -141,13 +133,13 @@ void Host::back() { eng::Director::getInstance()->getKeypadDispatcher()->dispatc
 void Host::background() {
     if (inBackground_) return;
     inBackground_ = true;
-    lifecycle_.didEnterBackground();
+    if (eng::Application* application = eng::Application::getInstance()) application->applicationDidEnterBackground();
 }
 
 void Host::foreground() {
     if (!inBackground_) return;
     inBackground_ = false;
-    lifecycle_.willEnterForeground();
+    if (eng::Application* application = eng::Application::getInstance()) application->applicationWillEnterForeground();
 }
 
 void Host::screenshot(const std::string& file) { shots_.push_back(file); }

@@ -14,26 +14,16 @@ class GlesRenderer;
 
 namespace fishhost {
 
-// What the host does when the application goes to the background or comes back. The
-// client's application class will take these over; for now they are logged.
-class Lifecycle {
-public:
-    virtual ~Lifecycle() = default;
-    virtual void didEnterBackground();
-    virtual void willEnterForeground();
-};
-
 // One run of the engine, window or headless alike: each frame plays the script's lines
 // that are due, steps the director, draws through the renderer and writes the screenshots
 // asked for. Inputs arrive in design-canvas points (script) or frame pixels (mouse).
 class Host : public ScriptTarget {
 public:
-    Host(const Options& options, eng::gles::GlesRenderer& renderer, std::vector<ScriptLine> script,
-         Lifecycle& lifecycle);
+    Host(const Options& options, eng::gles::GlesRenderer& renderer, std::vector<ScriptLine> script);
     ~Host() override;
 
-    // Registers the application starter and creates the surface through the native
-    // entry, as the phone does: the frame size is set and the starter shows the first scene.
+    // Creates the surface through the native entry, as the phone does: the frame size
+    // is set and the client's application launches and shows its first scene.
     void start(int frameWidth, int frameHeight);
     // One frame of dt seconds; false when the run must stop on an error (see error()).
     bool frame(float dt);
@@ -62,7 +52,6 @@ private:
     const Options& options_;
     eng::gles::GlesRenderer& renderer_;
     ScriptPlayer script_;
-    Lifecycle& lifecycle_;
     std::vector<std::string> shots_;  // to write after this frame is drawn
     bool inBackground_ = false;
     int frame_ = 0;

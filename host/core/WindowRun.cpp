@@ -130,8 +130,7 @@ int runWindow(const Options& options, std::vector<ScriptLine> script) {
     eng::Log::info("host: window with %s on %s", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
-    Lifecycle lifecycle;
-    Host host(options, *renderer, std::move(script), lifecycle);
+    Host host(options, *renderer, std::move(script));
     Drawable d = drawableSize(w.window);
     host.start(d.width, d.height);
 

@@ -14,7 +14,7 @@
 #include "net/XData.h"
 #include "protocol/AlertHandler.h"
 #include "protocol/CGameData.h"
-#include "protocol/CNotify.h"
+#include "app/CNotify.h"
 #include "protocol/CSpriteData.h"
 #include "protocol/LogonRecords.h"
 #include "protocol/ProtocolConstants.h"
@@ -47,7 +47,6 @@ CFrameData* CFrameData::shareData() {
     if (!gHub) {
         gHub = new CFrameData();
         eng::ResetRegistry::add(&CFrameData::destroyInstance);
-        installNotifyPayloadFactory();
     }
     return gHub;
 }

@@ -5,7 +5,7 @@
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
 #include "protocol/CGameData.h"
-#include "protocol/CNotify.h"
+#include "app/CNotify.h"
 #include "protocol/CSpriteData.h"
 #include "protocol/CSpriteUser.h"
 #include "protocol/LogonRecords.h"

@@ -6,7 +6,7 @@
 #include "engine/platform/NotificationCenter.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CGameData.h"
-#include "protocol/CNotify.h"
+#include "app/CNotify.h"
 #include "protocol/DeviceIdentity.h"
 #include "protocol/LogonRecords.h"
 #include "protocol/PacketHelper.h"

@@ -8,7 +8,7 @@
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
 #include "protocol/CGameData.h"
-#include "protocol/CNotify.h"
+#include "app/CNotify.h"
 #include "protocol/CSpriteUser.h"
 #include "protocol/ProtocolConstants.h"
 #include "protocol/RoomRecords.h"

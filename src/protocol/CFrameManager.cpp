@@ -54,6 +54,7 @@ CFrameManager* CFrameManager::shareManager() {
 void CFrameManager::destroyInstance() {
     if (gManager) gManager->release();
     gManager = nullptr;
+    gPresenterFactory = nullptr;  // what the launch installs goes with the process state
 }
 
 void CFrameManager::setPresenterFactory(PresenterFactory factory) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CNotify.h"
+#include "app/CSpriteParamData.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
@@ -22,7 +24,12 @@
 // Alerts and locks are made by a presenter (CFramePresenter): the widget
 // folder installs a factory for the real ones; without it, alert requests are
 // recorded and a plain node stands in for the lock.
-class CFrameManager : public eng::Node {
+//
+// Its parameter pack is that of the last routing request: texts[0] the target
+// name, texts[1] the sub-target of the screens that read one, moreValues the
+// two numbers and firstReference the callback target; the opened screen reads
+// them from here.
+class CFrameManager : public eng::Node, public CSpriteParamData {
 public:
     using DataArray = std::vector<eng::RefPtr<CSpriteData>>;
     using UserList = std::vector<eng::RefPtr<CSpriteUser>>;
@@ -45,10 +52,16 @@ public:
 
     static CFrameManager* shareManager();
     static void destroyInstance();
-    // The presenter of the frame manager, now and after every reset (null: the
-    // recording one). A plain function, not an object, so it outlives resets.
+    // The presenter of the frame manager, now and for every manager until the
+    // next reset (null: the recording one).
     static void setPresenterFactory(PresenterFactory factory);
     CFramePresenter& getPresenter() const { return *presenter_; }
+
+    // ---- The last routing request ---------------------------------------------
+    const std::string& getCurrentTarget() const { return texts[0]; }
+    void setRouteCallback(CNotify::Callback callback) { routeCallback_ = callback; }
+    // The callback member of firstReference that the opened screen may call.
+    CNotify::Callback getRouteCallback() const { return routeCallback_; }
 
     // ---- Root and overlays -----------------------------------------------------
     // The first root scene is run directly; later ones arrive through a 2-second fade.
@@ -122,6 +135,7 @@ private:
     void putShownAlert(eng::Node* alert);
     eng::Node* rootChild(int tag) const;
 
+    CNotify::Callback routeCallback_ = nullptr;
     std::unique_ptr<CFramePresenter> presenter_;
     eng::RefPtr<eng::Scene> rootScene_;
     eng::RefPtr<eng::Layer> rootLayer_;

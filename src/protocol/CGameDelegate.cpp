@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/platform/NotificationCenter.h"
-#include "protocol/CNotify.h"
+#include "app/CNotify.h"
 #include "protocol/WireReader.h"
 #include "wire/Commands.h"
 

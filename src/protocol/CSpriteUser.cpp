@@ -10,7 +10,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Array.h"
 #include "engine/platform/NotificationCenter.h"
-#include "protocol/CNotify.h"
+#include "app/CNotify.h"
 #include "protocol/PacketHelper.h"
 #include "protocol/Ucs2Text.h"
 #include "protocol/WireReader.h"

@@ -81,9 +81,6 @@ std::vector<ButtonKind> buttonsOfType(int type) {
 
 bool gAndroidCancel = false;
 
-// Whichever program has the alert has it shown by the frame manager.
-const bool kPresenterInstalled = (InstallFramePresenter(), true);
-
 }  // namespace
 
 int CSpriteAlert::m_eButtonType = 0;
@@ -103,7 +100,6 @@ void CSpriteAlert::resetClassValues() {
 
 CSpriteAlert* CSpriteAlert::make(const std::string& title, const std::string& text,
                                  const std::string& boxPicture, int type) {
-    (void)kPresenterInstalled;
     eng::ResetRegistry::add(&CSpriteAlert::resetClassValues);
     auto* alert = new CSpriteAlert();
     if (!alert->init() || !alert->initAlert(title, text, boxPicture, type)) {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ui/CSpriteParamData.h"
+#include "app/CSpriteParamData.h"
 #include "ui/CSpriteSelectorN.h"
 #include "ui/CSpriteUIJsonData.h"
 

@@ -16,5 +16,5 @@ public:
 };
 
 // Makes every frame manager created from now on (and the current one) show
-// real alerts and locks. Start-up calls it once; linking CSpriteAlert does it too.
+// real alerts and locks. The launch calls it once.
 void InstallFramePresenter();

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "app/NativeEntry.h"
 #include "engine/director/Director.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "host/core/Host.h"
 #include "host/gl/HeadlessContext.h"
+#include "shell/NativeEntry.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -33,21 +33,20 @@ protected:
     std::unique_ptr<eng::gles::GlesRenderer> renderer_;
 };
 
-TEST_F(HostStartTest, TheSurfaceEntryStartsTheDemoOnceAndALaterSurfaceBringsItToTheForeground) {
+TEST_F(HostStartTest, TheSurfaceEntryLaunchesTheApplicationOnceAndALaterSurfaceBringsItToTheForeground) {
     int foregrounds = 0;
     eng::NotificationCenter::getInstance().addObserver(
         this, [&](eng::Ref*) { ++foregrounds; }, native_entry::kComeToForegroundEvent);
     fishhost::Options options;
-    fishhost::Lifecycle lifecycle;
     {
-        fishhost::Host host(options, *renderer_, {}, lifecycle);
+        fishhost::Host host(options, *renderer_, {});
         host.start(320, 180);
         eng::Director* director = eng::Director::getInstance();
         EXPECT_EQ(director->getFrameSize(), eng::Size(320, 180));
         EXPECT_TRUE(director->isAnimating());
         eng::Scene* started = director->getRunningScene();
         ASSERT_NE(started, nullptr);
-        EXPECT_TRUE(host.findNode("title").has_value());  // the demo scene
+        EXPECT_TRUE(host.findNode("title").has_value());  // the first screen
         EXPECT_EQ(foregrounds, 0);
 
         // The context re-created: the same application comes back, told so.

@@ -6,7 +6,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/NotificationCenter.h"
 #include "protocol/CFrameData.h"
-#include "protocol/CNotify.h"
+#include "app/CNotify.h"
 #include "protocol/CSpriteUser.h"
 #include "support/FrameLoop.h"
 

@@ -8,14 +8,15 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Layer.h"
+#include "app/CNotify.h"
 #include "protocol/CFrameManager.h"
-#include "protocol/CNotify.h"
 #include "protocol/CSpriteUser.h"
 #include "support/FrameLoop.h"
 #include "ui/CSpriteAlert.h"
 #include "ui/CSpriteButton.h"
 #include "ui/CSpriteLabel.h"
 #include "ui/CSpriteLock.h"
+#include "ui/UiFramePresenter.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ class FrameManagerTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
+        InstallFramePresenter();
         manager = GetFrameManager();
         manager->setRootScene(scene());
         root = eng::Layer::create();

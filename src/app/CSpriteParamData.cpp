@@ -1,4 +1,4 @@
-#include "ui/CSpriteParamData.h"
+#include "app/CSpriteParamData.h"
 
 void CSpriteParamData::resetSpriteParamData() {
     *this = CSpriteParamData();

@@ -1,38 +1,34 @@
-#include "app/NativeEntry.h"
+#include "shell/NativeEntry.h"
+
+#include <memory>
 
 #include "app/JavaVm.h"
 #include "app/LogTag.h"
 #include "engine/base/Log.h"
 #include "engine/base/ResetRegistry.h"
 #include "engine/director/Director.h"
+#include "engine/draw/TextureCache.h"
 #include "engine/platform/NotificationCenter.h"
+#include "shell/GameApplication.h"
+#include "shell/JavaCallExports.h"
 
 namespace {
 
-struct EntryState {
-    std::function<void()> starter;
-    bool hasView = false;  // the director has been given its view (first surface seen)
-};
-
-EntryState& state() {
-    static EntryState s;
-    return s;
+// The one application, created by the first surface and kept for the process.
+std::unique_ptr<GameApplication>& application() {
+    static std::unique_ptr<GameApplication> instance;
+    return instance;
 }
 
-void resetEntryState() {
-    state() = EntryState();
+void resetApplication() {
+    application().reset();
 }
 
-void registerReset() {
-    static bool registered = false;
-    if (!registered) eng::ResetRegistry::add(&resetEntryState);
-    registered = true;
-}
-
-// The context was lost and re-created. Headless there is no GL state, shader or
-// texture memory to rebuild; what is left is telling the engine's listeners.
+// The context was lost and re-created: every texture uploads its kept pixels
+// again at its next draw, and the engine's listeners are told.
 void restoreLostContext() {
     eng::Log::write(eng::LogLevel::Info, kLogTag, "drawing surface re-created");
+    eng::TextureCache::getInstance().reloadAllTextures();
     eng::NotificationCenter::getInstance().postNotification(native_entry::kComeToForegroundEvent);
 }
 
@@ -40,6 +36,7 @@ void restoreLostContext() {
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     setJavaVM(vm);
+    registerJavaCallNatives(vm);
     return JNI_VERSION_1_4;
 }
 
@@ -50,25 +47,16 @@ extern "C" JNIEXPORT void JNICALL Java_com_norvo_vlake_bd_GameRenderer_nativeIni
 
 namespace native_entry {
 
-void setApplicationStarter(std::function<void()> starter) {
-    registerReset();
-    state().starter = std::move(starter);
-}
-
 void onSurfaceCreated(int width, int height) {
-    registerReset();
-    if (state().hasView) {
+    if (application()) {
         restoreLostContext();
         return;
     }
-    state().hasView = true;
+    eng::ResetRegistry::add(&resetApplication);
     eng::Director* director = eng::Director::getInstance();
     director->setFrameSize(eng::Size(static_cast<float>(width), static_cast<float>(height)));
-    if (state().starter) {
-        state().starter();
-    } else {
-        eng::Log::error("surface created but no application is registered");
-    }
+    application() = std::make_unique<GameApplication>();
+    application()->run();
     director->startAnimation();
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <jni.h>
 
 // The native functions the Java side calls: JNI_OnLoad when the library is
@@ -18,11 +16,8 @@ namespace native_entry {
 // context was lost.
 inline constexpr const char* kComeToForegroundEvent = "eng.ComeToForeground";
 
-// Creates the one application instance and runs its launch; called by the first
-// surface creation. The application layer registers it.
-void setApplicationStarter(std::function<void()> starter);
-
-// The renderer entry itself, for hosts that do not go through Java.
+// The renderer entry itself, for hosts that do not go through Java: the first
+// surface sets the frame size, creates the one application and launches it.
 void onSurfaceCreated(int width, int height);
 
 }  // namespace native_entry
