@@ -5,8 +5,8 @@
 namespace eng {
 
 // What actually plays sound. AudioEngine owns one; paths are passed through as
-// the client gave them (resource names); so are volumes, which a backend that
-// plays clamps to 0..1.
+// the client gave them (resource names); volumes arrive from AudioEngine
+// already clamped to 0..1.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;

@@ -41,12 +41,12 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = clampVolume(volume);
-    backend_->setBackgroundMusicVolume(volume);
+    backend_->setBackgroundMusicVolume(musicVolume_);
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
     effectsVolume_ = clampVolume(volume);
-    backend_->setEffectsVolume(volume);
+    backend_->setEffectsVolume(effectsVolume_);
 }
 
 }  // namespace eng

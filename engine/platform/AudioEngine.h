@@ -9,9 +9,9 @@ namespace eng {
 
 // The audio player the client talks to: one background-music channel and any
 // number of effects, played by a replaceable backend (a RecordingAudioBackend
-// until another is set). A volume outside 0..1 (the client can ask for -1) is
-// handed to the backend as asked, so tests see the request; the volume in
-// effect, which the getters return, is clamped to 0..1. Main thread.
+// until another is set). A volume outside 0..1 (the client can ask for -1, or
+// raise past 1) is clamped to 0..1 here (NaN gives 0): the backend receives and
+// the getters return only the volume in effect. Main thread.
 class AudioEngine {
 public:
     static AudioEngine& getInstance();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
+#include "engine/platform/Dictionary.h"
 #include "engine/platform/FileUtils.h"
 #include "host/core/SdlAudioBackend.h"
 #include "support/EngineTest.h"
@@ -107,6 +109,92 @@ TEST_F(SdlAudioBackendTest, AStaleIdDoesNotReachTheEffectNowOnItsChannel) {
     EXPECT_NE(audio->playEffect("long.wav", false), c);  // loaded again, a new id
     audio->stopAllEffects();
     EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+// Over the built asset pack: the sounds the client ships, through SDL's dummy driver.
+class SdlAudioPackTest : public fishtest::EngineTest {
+protected:
+    void SetUp() override {
+        fishtest::EngineTest::SetUp();
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        eng::FileUtils::getInstance().setResourceRoot(FISH_ASSET_PACK);
+        eng::Log::setSink([this](eng::LogLevel level, const std::string&, const std::string& text) {
+            if (level == eng::LogLevel::Error) errors.push_back(text);
+        });
+        std::string error;
+        audio = fishhost::SdlAudioBackend::create(&error);
+        ASSERT_NE(audio, nullptr) << error;
+    }
+    void TearDown() override {
+        audio.reset();
+        fishtest::EngineTest::TearDown();
+    }
+    // The channel that plays, or -1 unless exactly one does.
+    static int onlyPlayingChannel() {
+        int found = -1;
+        for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+            if (!Mix_Playing(channel)) continue;
+            if (found >= 0) return -1;
+            found = channel;
+        }
+        return found;
+    }
+    // Seconds of sound in a chunk decoded to the device's format.
+    static double chunkSeconds(const Mix_Chunk& chunk) {
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        if (!Mix_QuerySpec(&frequency, &format, &channels)) return 0;
+        return chunk.alen / (static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+    }
+
+    std::unique_ptr<fishhost::SdlAudioBackend> audio;
+    std::vector<std::string> errors;
+};
+
+TEST_F(SdlAudioPackTest, TheOggMusicAndTheMp3EffectDecodeAndPlay) {
+    audio->playBackgroundMusic("FishSounds/bgm/LoginScenBackgroundMusic.ogg", true);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(Mix_GetMusicType(nullptr), MUS_OGG);
+
+    // Looping, so it still plays however slowly the test runs.
+    unsigned id = audio->playEffect("FishSounds/effect/electric_sound.mp3", true);
+    ASSERT_NE(id, 0u);
+    int channel = onlyPlayingChannel();
+    ASSERT_GE(channel, 0);
+    // The generator writes 0.8 s; the decoder may pad it a little.
+    const double seconds = chunkSeconds(*Mix_GetChunk(channel));
+    EXPECT_GT(seconds, 0.75);
+    EXPECT_LT(seconds, 0.9);
+
+    audio->stopEffect(id);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->stopBackgroundMusic(true);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(errors, std::vector<std::string>{});
+}
+
+TEST_F(SdlAudioPackTest, EverySoundTheListsNameLoads) {
+    const struct {
+        const char* file;
+        const char* prefix;
+        bool music;
+    } lists[] = {{"FishSounds/FishSoundsBgMusic.xml", "BackGroundMusic_", true},
+                 {"FishSounds/FishSoundsEffect.xml", "Effect_", false}};
+    for (const auto& list : lists) {
+        eng::Dictionary* sounds = eng::Dictionary::createWithContentsOfFile(list.file);
+        ASSERT_NE(sounds, nullptr) << list.file;
+        ASSERT_GT(sounds->count(), 0u);
+        for (size_t i = 1; i <= sounds->count(); ++i) {
+            std::string path = sounds->valueForKey(list.prefix + std::to_string(i));
+            ASSERT_FALSE(path.empty()) << list.file << " has no entry " << i;
+            if (list.music)
+                audio->preloadBackgroundMusic(path);
+            else
+                audio->preloadEffect(path);
+        }
+    }
+    EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
 }  // namespace

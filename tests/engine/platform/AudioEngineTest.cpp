@@ -1,5 +1,6 @@
 #include "engine/platform/AudioEngine.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,14 +61,14 @@ TEST_F(AudioEngineTest, RecordingBackendLogsEveryCallInOrder) {
         "pauseAllEffects()",
         "resumeAllEffects()",
         "stopAllEffects()",
-        "setEffectsVolume(-1)",
+        "setEffectsVolume(0)",
         "unloadEffect(effect/wave.ogg)",
         "stopBackgroundMusic(release)",
     };
     EXPECT_EQ(recorder->calls(), expected);
 }
 
-TEST_F(AudioEngineTest, VolumesInEffectAreClampedAndBackendsReplaceable) {
+TEST_F(AudioEngineTest, VolumesAreClampedBeforeTheBackendAndBackendsReplaceable) {
     AudioEngine& audio = AudioEngine::getInstance();
     EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), 1.0f);
     audio.setEffectsVolume(-1);
@@ -76,6 +77,19 @@ TEST_F(AudioEngineTest, VolumesInEffectAreClampedAndBackendsReplaceable) {
     EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), 1.0f);
     audio.setBackgroundMusicVolume(0.25f);
     EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), 0.25f);
+    audio.setEffectsVolume(std::nanf(""));
+    EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0.0f);
+
+    // The backend hears the volume in effect, never the out-of-range request.
+    auto* recorder = dynamic_cast<RecordingAudioBackend*>(&audio.getBackend());
+    ASSERT_NE(recorder, nullptr);
+    const std::vector<std::string> sent = {
+        "setEffectsVolume(0)",
+        "setBackgroundMusicVolume(1)",
+        "setBackgroundMusicVolume(0.25)",
+        "setEffectsVolume(0)",
+    };
+    EXPECT_EQ(recorder->calls(), sent);
 
     auto own = std::make_unique<RecordingAudioBackend>();
     RecordingAudioBackend* installed = own.get();
