@@ -14,6 +14,7 @@
 #include "protocol/CGameData.h"
 #include "protocol/ProtocolConstants.h"
 #include "scenes/CSingClass.h"
+#include "scenes/GameSoundManager.h"
 #include "shell/CLayerNotify.h"
 #include "shell/JavaCallExports.h"
 #include "ui/UiFramePresenter.h"
@@ -33,6 +34,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     captureMainThreadQueueForJava();
     CAutoScreen::SetSceneResolute(kDesignWidth, kDesignHeight);
     CSingClass::singleClass()->dailyActivityPrompt = true;
+    GetSoundManager()->initGameSound();
     GetLayerNotify()->ccLayerNotify(nullptr);
     reportIncompleteProject();
     logLine("application launched");

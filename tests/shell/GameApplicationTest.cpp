@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/AutoScreen.h"
 #include "app/JavaCallFlag.h"
@@ -49,6 +51,10 @@ TEST_F(GameApplicationTest, LaunchFitsTheCanvasShowsTheLoginSceneAndClearsTheFla
     ASSERT_NE(GetFrameManager()->getRootLayer(), nullptr);
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), GetFrameManager()->getRootScene());
     EXPECT_TRUE(CSingClass::singleClass()->dailyActivityPrompt);
+    const std::vector<std::string>& calls = audio().calls();  // the pack's sounds are preloaded
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "preloadBackgroundMusic(FishSounds/bgm/LoginScenBackgroundMusic.ogg)"),
+              calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "preloadEffect(FishSounds/effect/wave.ogg)"), calls.end());
     EXPECT_FALSE(isJavaCall());
     EXPECT_FALSE(CGameData::getInstance()->getInBgFlg());
 }
