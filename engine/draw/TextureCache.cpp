@@ -118,6 +118,7 @@ void TextureCache::requestDecode(const std::string& fullPath) {
         // The worker posts to the director's queue: the cache must stop it first.
         ResetRegistry::addNewest(&TextureCache::destroyInstance);
     }
+    ++decodesInFlight_;
     std::shared_ptr<TaskQueue> queue = Director::getInstance()->getScheduler()->getMainThreadQueue();
     // On the worker thread: only the pixels and the link travel, never an engine object.
     worker_->request(fullPath, [queue, link = link_](ImageDecodeWorker::Result result) {
@@ -129,6 +130,7 @@ void TextureCache::requestDecode(const std::string& fullPath) {
 }
 
 void TextureCache::finishDecode(const std::string& fullPath, Image& image, const std::string& failure) {
+    --decodesInFlight_;
     std::vector<Waiter> waiters;
     if (auto it = decoding_.find(fullPath); it != decoding_.end()) {
         waiters = std::move(it->second);

@@ -46,8 +46,8 @@ public:
     // Drops the callbacks still waiting for `target` and releases it; the
     // pictures still load into the cache.
     void cancelImageAsync(Ref* target);
-    // Pictures being decoded for addImageAsync (one per picture, however many wait).
-    size_t getAsyncLoadCount() const { return decoding_.size(); }
+    // Decodes asked of the worker and not yet back (one per picture, however many wait).
+    size_t getAsyncLoadCount() const { return decodesInFlight_; }
 
     // Keeps a texture made elsewhere under a key of the caller's choosing.
     void addTexture(const std::string& key, Texture2D* texture);
@@ -108,6 +108,7 @@ private:
     std::map<uint64_t, Answer> answers_;
     std::deque<Answer> delivering_;
     uint64_t nextAnswerId_ = 1;
+    size_t decodesInFlight_ = 0;
 };
 
 }  // namespace eng
