@@ -46,7 +46,11 @@ std::string upperCase(std::string text) {
 }
 
 LoginService::LoginService(EventLoop& loop, const ServerConfig& config, AccountStore& accounts, Hooks hooks)
-    : loop_(loop), config_(config), accounts_(accounts), hooks_(std::move(hooks)), server_(loop, "login", *this) {
+    : loop_(loop),
+      config_(config),
+      accounts_(accounts),
+      hooks_(std::move(hooks)),
+      server_(loop, "login", *this) {
     server_.setDefaultFaults(config.loginFaults);
     server_.setDumpPackets(config.dumpPackets);
     server_.setMaxConnections(config.maxConnections);
@@ -160,7 +164,8 @@ std::optional<Account> LoginService::admit(Connection& c, const std::string& uin
     if (nickname.empty()) nickname = "游客";
     account = accounts_.create(uin, digest, nickname, config_.startGold);
     if (!account) return refuse(4, "创建账号失败，请稍后再试");
-    if (config_.startTickets > 0) accounts_.setPropertyCount(account->userId, kPropPrizeTicket, config_.startTickets);
+    if (config_.startTickets > 0)
+        accounts_.setPropertyCount(account->userId, kPropPrizeTicket, config_.startTickets);
     ServerLog::info("login: new account %u for uin \"%s\"", account->userId, uin.c_str());
     return account;
 }
@@ -206,7 +211,8 @@ void LoginService::sendLists(Connection& c) {
 }
 
 void LoginService::sendNotices(Connection& c) {
-    for (const std::string& text : config_.systemMessages) send(c, wire::kSubGPSystemMessage, systemMessageRecord(0, text));
+    for (const std::string& text : config_.systemMessages)
+        send(c, wire::kSubGPSystemMessage, systemMessageRecord(0, text));
 }
 
 void LoginService::noticeInTurn() {

@@ -71,7 +71,8 @@ public:
         if (!obj.HasMember(key)) return;
         const Value& map = obj[key];
         if (!map.IsObject()) return fail(key, "an object keyed by user uin");
-        for (auto it = map.MemberBegin(); it != map.MemberEnd(); ++it) each(it->value, out[it->name.GetString()]);
+        for (auto it = map.MemberBegin(); it != map.MemberEnd(); ++it)
+            each(it->value, out[it->name.GetString()]);
     }
     void fail(const char* key, const char* expected) {
         if (error_.empty()) error_ = std::string("\"") + key + "\" must be " + expected;

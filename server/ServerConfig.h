@@ -25,7 +25,7 @@ struct RoomConfig {
     uint32_t bots = 0;                     // server-side players per table a human sits at
     bool refuseLogon = false;              // every room logon gets a failure with refuseText
     std::string refuseText = "房间暂未开放，请稍后再试";
-    bool ignoreLogon = false;        // room logons get no answer at all (connection checks go on)
+    bool ignoreLogon = false;         // room logons get no answer at all (connection checks go on)
     uint32_t matchStartSeconds = 30;  // match rooms: a round starts this long after its first enrolment
     uint32_t matchNoticeMs = 1000;    // match rooms: how often waiting players hear the enrolment count
     FaultKnobs faults;
@@ -61,7 +61,7 @@ struct ServerConfig {
     std::vector<std::string> systemMessages = {"欢迎来到捕鱼世界，祝您游戏愉快！",
                                                "每日签到可领取金币，连续签到奖励更多！"};
     uint32_t systemMessageIntervalMs = 60000;
-    std::string wrongPasswordText = "密码错误，请重新登录";           // login server
+    std::string wrongPasswordText = "密码错误，请重新登录";            // login server
     std::string roomWrongPasswordText = "帐号或密码错误，请重新登录";  // room servers
     // A second logon of an account drops the first connection with this notice (empty: both stay).
     std::string duplicateLogonText = "您的账号已在其他地方登录";

@@ -69,7 +69,8 @@ TEST(LobbyNoticesTest, AskingForNoticesGetsEveryConfiguredText) {
     RawClient client;
     const auto logon = logonAndList(client, server->loginPort(), "asker");
     ASSERT_TRUE(logon.ok);
-    for (const char* expected : {"甲", "乙", "丙"}) EXPECT_EQ(nextNotice(client)->text, expected) << "at logon";
+    for (const char* expected : {"甲", "乙", "丙"})
+        EXPECT_EQ(nextNotice(client)->text, expected) << "at logon";
     fishserver::ByteWriter ask;
     ask.u32(logon.userId);
     client.send(wire::kMainGPUserService, wire::kSubGPGetSystemMessage, ask.take());
@@ -165,7 +166,8 @@ TEST(LobbyNoticesTest, MembersGetTheirLevelAndExpiryAtLogonAtCheckInAndInTheRoom
         compilation.ucs2("fish-test", 64);
         client.send(wire::kMainKernel, wire::kSubKernelCompilation, compilation.take());
         const std::string digest = fishtest::digestOf(c.uin);
-        client.send(wire::kMainMBLogon, wire::kSubMBLogonVisitor, fishtest::visitorLogonRecord(c.uin, digest));
+        client.send(wire::kMainMBLogon, wire::kSubMBLogonVisitor,
+                    fishtest::visitorLogonRecord(c.uin, digest));
         auto reply = client.waitFor(wire::kMainMBLogon, wire::kSubMBLogonSuccess);
         ASSERT_TRUE(reply) << c.uin;
         const Membership got = membershipIn(reply->payload, 176);
@@ -209,7 +211,8 @@ TEST(LobbyNoticesTest, NewAccountsStartWithTheConfiguredPrizeTickets) {
     fishserver::ByteWriter compilation;
     compilation.ucs2("fish-test", 64);
     client.send(wire::kMainKernel, wire::kSubKernelCompilation, compilation.take());
-    client.send(wire::kMainMBLogon, wire::kSubMBLogonVisitor, fishtest::visitorLogonRecord("ticketed", digest));
+    client.send(wire::kMainMBLogon, wire::kSubMBLogonVisitor,
+                fishtest::visitorLogonRecord("ticketed", digest));
     auto reply = client.waitFor(wire::kMainMBLogon, wire::kSubMBLogonSuccess);
     ASSERT_TRUE(reply);
     ByteReader logon(reply->payload);
@@ -217,7 +220,8 @@ TEST(LobbyNoticesTest, NewAccountsStartWithTheConfiguredPrizeTickets) {
     const uint32_t userId = logon.u32();
     logon.skip(195 - 8);
     EXPECT_EQ(logon.u32(), 37u) << "the count of property 1 in the logon reply";
-    client.send(wire::kMainGPUserService, wire::kSubGPQueryIndividual, fishtest::userDigestRecord(userId, digest));
+    client.send(wire::kMainGPUserService, wire::kSubGPQueryIndividual,
+                fishtest::userDigestRecord(userId, digest));
     auto individual = client.waitFor(wire::kMainGPUserService, wire::kSubGPIndividualData);
     ASSERT_TRUE(individual);
     ByteReader r(individual->payload);
@@ -251,7 +255,8 @@ TEST(LobbyNoticesTest, ASecondLogonOfAnAccountDropsTheFirstWithAKickNotice) {
 
     second.send(wire::kMainGPUserService, wire::kSubGPQueryIndividual,
                 fishtest::userDigestRecord(b.userId, fishtest::digestOf("twice")));
-    EXPECT_TRUE(second.waitFor(wire::kMainGPUserService, wire::kSubGPIndividualData)) << "the newer one is served";
+    EXPECT_TRUE(second.waitFor(wire::kMainGPUserService, wire::kSubGPIndividualData))
+        << "the newer one is served";
 }
 
 TEST(LobbyNoticesTest, WithoutADuplicateTextBothLogonsOfAnAccountStay) {

@@ -113,11 +113,11 @@ TEST(ServerConfigTest, LobbyAndRoomEntryKeysAreRead) {
 }
 
 TEST(ServerConfigTest, BadLobbyAndRoomEntryKeysAreRejected) {
-    for (const char* json : {R"({"systemMessages": "hello"})", R"({"systemMessages": [1]})",
-                             R"({"refusedAccounts": {"u": 1}})", R"({"members": {"u": 1}})",
-                             R"({"members": {"u": {"memberDays": "soon"}}})",
-                             R"({"rooms": [{"matchStartSeconds": 70000}]})", R"({"rooms": [{"matchNoticeMs": 0}]})",
-                             R"({"rooms": [{"refuseText": 3}]})"}) {
+    for (const char* json :
+         {R"({"systemMessages": "hello"})", R"({"systemMessages": [1]})", R"({"refusedAccounts": {"u": 1}})",
+          R"({"members": {"u": 1}})", R"({"members": {"u": {"memberDays": "soon"}}})",
+          R"({"rooms": [{"matchStartSeconds": 70000}]})", R"({"rooms": [{"matchNoticeMs": 0}]})",
+          R"({"rooms": [{"refuseText": 3}]})"}) {
         ServerConfig c = fishserver::defaultConfig();
         std::string error;
         EXPECT_FALSE(fishserver::parseConfig(json, c, error)) << json;
