@@ -155,6 +155,13 @@ bool AccountStore::setExperience(uint32_t userId, uint32_t experience) {
         .run();
 }
 
+bool AccountStore::setMemberOrder(uint32_t userId, uint8_t memberOrder) {
+    return SqlStatement(db_, "UPDATE accounts SET member_order = ?2 WHERE user_id = ?1")
+        .bind(1, int64_t{userId})
+        .bind(2, int64_t{memberOrder})
+        .run();
+}
+
 std::map<uint32_t, uint32_t> AccountStore::backpack(uint32_t userId) {
     std::map<uint32_t, uint32_t> items;
     SqlStatement query(db_,

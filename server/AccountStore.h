@@ -62,6 +62,7 @@ public:
     bool setFace(uint32_t userId, uint16_t faceId);
     bool setCheckIn(uint32_t userId, int64_t day, uint32_t streak);
     bool setExperience(uint32_t userId, uint32_t experience);
+    bool setMemberOrder(uint32_t userId, uint8_t memberOrder);
 
     std::map<uint32_t, uint32_t> backpack(uint32_t userId);
     bool setPropertyCount(uint32_t userId, uint32_t propertyId, uint32_t count);

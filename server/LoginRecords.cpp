@@ -1,15 +1,50 @@
 #include "server/LoginRecords.h"
 
+#include <ctime>
+
 #include "server/ByteWriter.h"
 
 namespace fishserver {
 
-std::vector<uint8_t> logonSuccessRecord(const Account& a, uint32_t prizeTickets) {
+namespace {
+
+void writeDateTime(ByteWriter& w, const DateTime& d) {
+    w.u16(d.year).u16(d.month).u16(d.dayOfWeek).u16(d.day);
+    w.u16(d.hour).u16(d.minute).u16(d.second).u16(d.millis);
+}
+
+}  // namespace
+
+DateTime localDayEnd(int64_t now, int32_t days) {
+    auto t = static_cast<time_t>(now);
+    tm parts{};
+    localtime_r(&t, &parts);
+    parts.tm_mday += days;
+    parts.tm_hour = 23;
+    parts.tm_min = 59;
+    parts.tm_sec = 59;
+    parts.tm_isdst = -1;
+    t = mktime(&parts);  // normalises the day into month and year
+    localtime_r(&t, &parts);
+    DateTime d;
+    d.year = static_cast<uint16_t>(parts.tm_year + 1900);
+    d.month = static_cast<uint16_t>(parts.tm_mon + 1);
+    d.dayOfWeek = static_cast<uint16_t>(parts.tm_wday);
+    d.day = static_cast<uint16_t>(parts.tm_mday);
+    d.hour = static_cast<uint16_t>(parts.tm_hour);
+    d.minute = static_cast<uint16_t>(parts.tm_min);
+    d.second = static_cast<uint16_t>(parts.tm_sec);
+    return d;
+}
+
+std::vector<uint8_t> logonSuccessRecord(const Account& a, const LogonExtras& extras) {
     ByteWriter w;
     w.u16(a.faceId).u8(21).u8(a.gender).u32(a.userId).u32(a.gameId).u32(a.experience).zeros(8);
     w.i64(a.gold).ucs2(a.nickname, 32).ucs2(a.uin, 32);
     w.zeros(16);  // four game counts
-    w.u8(a.memberOrder).zeros(16).zeros(2).u32(prizeTickets).zeros(32);
+    w.u8(a.memberOrder);
+    writeDateTime(w, extras.memberExpiry);
+    w.zeros(2).u32(extras.prizeTickets).zeros(32);
     return w.take();
 }
 
@@ -91,6 +126,20 @@ std::vector<uint8_t> individualRecord(const Account& a, uint32_t prizeTickets,
         if (type < 2 || units == 0 || text.empty()) continue;
         w.u16(static_cast<uint16_t>(units * 2)).u16(type).ucs2(text, units);
     }
+    return w.take();
+}
+
+std::vector<uint8_t> kickedRecord(uint32_t userId, int32_t result) {
+    ByteWriter w;
+    w.u32(userId).i32(result);
+    return w.take();
+}
+
+std::vector<uint8_t> checkInWrittenRecord(int32_t code, int64_t gold, uint8_t memberOrder,
+                                          const DateTime& memberExpiry) {
+    ByteWriter w;
+    w.u16(0).i32(code).i64(gold).u8(memberOrder);
+    writeDateTime(w, memberExpiry);
     return w.take();
 }
 

@@ -29,8 +29,21 @@ constexpr size_t kTaskRecordSize = 68;
 constexpr size_t kTaskStatusRecordSize = 46;
 constexpr size_t kLogonReplySize = 231;
 
+// A date and time of eight 16-bit fields, as records carry it; all zero: no date.
+struct DateTime {
+    uint16_t year = 0, month = 0, dayOfWeek = 0, day = 0, hour = 0, minute = 0, second = 0, millis = 0;
+};
+// The last second of the local day `days` after the day of `now` (seconds since the epoch).
+DateTime localDayEnd(int64_t now, int32_t days);
+
+// What a logon reply tells of the account beyond its row.
+struct LogonExtras {
+    uint32_t prizeTickets = 0;
+    DateTime memberExpiry;
+};
+
 // Record builders of the login server's replies (layouts fixed by the client).
-std::vector<uint8_t> logonSuccessRecord(const Account& account, uint32_t prizeTickets);
+std::vector<uint8_t> logonSuccessRecord(const Account& account, const LogonExtras& extras);
 std::vector<uint8_t> failureRecord(int32_t code, const std::string& text);
 std::vector<uint8_t> gameKindRecords(uint16_t gameKindId, uint16_t matchKindId);
 std::vector<uint8_t> serverListRecords(const std::vector<RoomListing>& rooms);
@@ -45,5 +58,10 @@ std::vector<uint8_t> individualRecord(const Account& account, uint32_t prizeTick
 size_t detailUnits(uint16_t type);
 // System message layout: type flags, length in characters, text.
 std::vector<uint8_t> systemMessageRecord(uint16_t type, const std::string& text);
+// Kicked from game (user service 801): the user id and a result code.
+std::vector<uint8_t> kickedRecord(uint32_t userId, int32_t result);
+// Check-in written (user service 515).
+std::vector<uint8_t> checkInWrittenRecord(int32_t code, int64_t gold, uint8_t memberOrder,
+                                          const DateTime& memberExpiry);
 
 }  // namespace fishserver

@@ -14,6 +14,10 @@ namespace fishserver {
 namespace {
 
 constexpr size_t kLogonRecordSize = 459;
+// Result codes of the kicked-from-game notice.
+constexpr int32_t kKickedFromRoom = 0;
+constexpr int32_t kKickedNowhere = 1;
+constexpr int32_t kKickedLoggedOnElsewhere = 2;
 constexpr size_t kMaxBlocksBytes = 16313;
 // Prize-claim records that fit one packet after their count (28 bytes each).
 constexpr size_t kMaxPrizeRecords = (kMaxPacketSize - kHeaderSize - 4) / 28;
@@ -42,11 +46,16 @@ std::string upperCase(std::string text) {
 }
 
 LoginService::LoginService(EventLoop& loop, const ServerConfig& config, AccountStore& accounts, Hooks hooks)
-    : config_(config), accounts_(accounts), hooks_(std::move(hooks)), server_(loop, "login", *this) {
+    : loop_(loop),
+      config_(config),
+      accounts_(accounts),
+      hooks_(std::move(hooks)),
+      server_(loop, "login", *this) {
     server_.setDefaultFaults(config.loginFaults);
     server_.setDumpPackets(config.dumpPackets);
     server_.setMaxConnections(config.maxConnections);
     if (!hooks_.today) hooks_.today = [] { return static_cast<int64_t>(std::time(nullptr) / 86400); };
+    if (!hooks_.now) hooks_.now = [] { return static_cast<int64_t>(std::time(nullptr)); };
     using namespace wire;
     serviceHandlers_ = {
         {kSubGPQueryIndividual, &LoginService::onQueryIndividual},
@@ -67,9 +76,17 @@ LoginService::LoginService(EventLoop& loop, const ServerConfig& config, AccountS
     };
 }
 
+LoginService::~LoginService() {
+    if (noticeTimer_) loop_.cancel(noticeTimer_);
+}
+
 bool LoginService::listen() {
     if (!server_.listen(config_.host, config_.loginPort)) return false;
     server_.setHeartbeat(std::chrono::milliseconds{config_.heartbeatMs});
+    if (config_.systemMessageIntervalMs > 0 && !config_.systemMessages.empty()) {
+        noticeTimer_ = loop_.every(std::chrono::milliseconds{config_.systemMessageIntervalMs},
+                                   [this] { noticeInTurn(); });
+    }
     return true;
 }
 
@@ -113,32 +130,75 @@ void LoginService::onLogon(Connection& c, ByteReader& r) {
     const std::string uin = r.ucs2(64);
     const std::string digest = upperCase(r.ucs2(33));
     r.skip(66);
-    std::string nickname = r.ucs2(32);
+    const std::string nickname = r.ucs2(32);
     auto faults = config_.accountFaults.find(uin);
     if (faults != config_.accountFaults.end()) c.setFaults(faults->second);
-    if (uin.empty() || !isDigest(digest)) {
-        c.send(wire::kMainMBLogon, wire::kSubMBLogonFailure, failureRecord(3, "账号或密码格式错误"));
-        return;
+    std::optional<Account> account = admit(c, uin, digest, nickname);
+    if (!account) return;
+    applyMembership(*account);
+    dropEarlierLogons(c, account->userId);
+    users_[c.id()] = LobbyUser{account->userId, 0};
+    const LogonExtras extras{prizeTickets(account->userId), memberExpiry(*account)};
+    c.send(wire::kMainMBLogon, wire::kSubMBLogonSuccess, logonSuccessRecord(*account, extras));
+    sendLists(c);
+    sendNotices(c);
+}
+
+std::optional<Account> LoginService::admit(Connection& c, const std::string& uin, const std::string& digest,
+                                           std::string nickname) {
+    const auto refuse = [&c](int32_t code, const std::string& text) {
+        c.send(wire::kMainMBLogon, wire::kSubMBLogonFailure, failureRecord(code, text));
+        return std::nullopt;
+    };
+    if (uin.empty() || !isDigest(digest)) return refuse(3, "账号或密码格式错误");
+    if (auto refused = config_.refusedAccounts.find(uin); refused != config_.refusedAccounts.end()) {
+        ServerLog::info("login: refused uin \"%s\"", uin.c_str());
+        return refuse(5, refused->second);
     }
     std::optional<Account> account = accounts_.findByUin(uin);
-    if (!account) {
-        if (nickname.empty()) nickname = "游客";
-        account = accounts_.create(uin, digest, nickname, config_.startGold);
-        if (!account) {
-            c.send(wire::kMainMBLogon, wire::kSubMBLogonFailure,
-                   failureRecord(4, "创建账号失败，请稍后再试"));
-            return;
-        }
-        ServerLog::info("login: new account %u for uin \"%s\"", account->userId, uin.c_str());
-    } else if (account->digest != digest) {
+    if (account && account->digest != digest) {
         ServerLog::info("login: wrong password for uin \"%s\"", uin.c_str());
-        c.send(wire::kMainMBLogon, wire::kSubMBLogonFailure, failureRecord(1, "密码错误，请重新登录"));
-        return;
+        return refuse(1, config_.wrongPasswordText);
     }
-    users_[c.id()] = account->userId;
-    c.send(wire::kMainMBLogon, wire::kSubMBLogonSuccess,
-           logonSuccessRecord(*account, prizeTickets(account->userId)));
-    sendLists(c);
+    if (account) return account;
+    if (nickname.empty()) nickname = "游客";
+    account = accounts_.create(uin, digest, nickname, config_.startGold);
+    if (!account) return refuse(4, "创建账号失败，请稍后再试");
+    if (config_.startTickets > 0)
+        accounts_.setPropertyCount(account->userId, kPropPrizeTicket, config_.startTickets);
+    ServerLog::info("login: new account %u for uin \"%s\"", account->userId, uin.c_str());
+    return account;
+}
+
+void LoginService::applyMembership(Account& account) {
+    auto member = config_.members.find(account.uin);
+    if (member == config_.members.end() || member->second.memberOrder == account.memberOrder) return;
+    account.memberOrder = member->second.memberOrder;
+    accounts_.setMemberOrder(account.userId, account.memberOrder);  // the rooms show it too
+}
+
+DateTime LoginService::memberExpiry(const Account& account) {
+    auto member = config_.members.find(account.uin);
+    if (member == config_.members.end()) return {};
+    return localDayEnd(hooks_.now(), member->second.memberDays);
+}
+
+void LoginService::dropEarlierLogons(Connection& c, uint32_t userId) {
+    if (config_.duplicateLogonText.empty()) return;
+    std::vector<Connection::Id> earlier;
+    for (const auto& [id, user] : users_) {
+        if (id != c.id() && user.userId == userId) earlier.push_back(id);
+    }
+    for (Connection::Id id : earlier) {
+        users_.erase(id);  // closing may report the disconnection at once
+        Connection* other = server_.find(id);
+        if (!other) continue;
+        ServerLog::info("login: user %u logged on again, connection %llu dropped", userId,
+                        static_cast<unsigned long long>(id));
+        send(*other, wire::kSubGPKickedFromGame, kickedRecord(userId, kKickedLoggedOnElsewhere));
+        send(*other, wire::kSubGPSystemMessage, systemMessageRecord(0, config_.duplicateLogonText));
+        other->closeAfterFlush();
+    }
 }
 
 void LoginService::sendLists(Connection& c) {
@@ -148,6 +208,21 @@ void LoginService::sendLists(Connection& c) {
     c.send(kMainMBServerList, kSubMBListProperties, propertyRecords());
     c.send(kMainMBServerList, kSubMBListTasks, taskRecords(tasks_));
     c.send(kMainMBServerList, kSubMBListFinish, {});
+}
+
+void LoginService::sendNotices(Connection& c) {
+    for (const std::string& text : config_.systemMessages)
+        send(c, wire::kSubGPSystemMessage, systemMessageRecord(0, text));
+}
+
+void LoginService::noticeInTurn() {
+    const auto& texts = config_.systemMessages;
+    for (auto& [id, user] : users_) {
+        Connection* c = server_.find(id);
+        if (!c) continue;
+        send(*c, wire::kSubGPSystemMessage, systemMessageRecord(0, texts[user.nextNotice % texts.size()]));
+        user.nextNotice = (user.nextNotice + 1) % texts.size();
+    }
 }
 
 uint32_t LoginService::prizeTickets(uint32_t userId) {
@@ -169,7 +244,7 @@ std::optional<Account> LoginService::authenticate(Connection& c, uint32_t userId
 
 std::optional<Account> LoginService::loggedOnUser(Connection& c, uint32_t userId) {
     auto it = users_.find(c.id());
-    if (it == users_.end() || it->second != userId) {
+    if (it == users_.end() || it->second.userId != userId) {
         ServerLog::info("login: request for user %u from a connection not logged on as that user", userId);
         return std::nullopt;
     }
@@ -282,9 +357,9 @@ void LoginService::onWriteCheckIn(Connection& c, ByteReader& r) {
                 accounts_.setTaskStatus(userId, {t.taskId, t.serverId, 1, true, false});
         }
     }
-    ByteWriter w;
-    w.u16(0).i32(code).i64(account->gold).u8(account->memberOrder).zeros(16);
-    send(c, wire::kSubGPCheckInWritten, w.take());
+    applyMembership(*account);
+    send(c, wire::kSubGPCheckInWritten,
+         checkInWrittenRecord(code, account->gold, account->memberOrder, memberExpiry(*account)));
 }
 
 void LoginService::onPrizeRecords(Connection& c, ByteReader& r) {
@@ -426,15 +501,13 @@ void LoginService::onKick(Connection& c, ByteReader& r) {
     const uint32_t userId = r.u32();
     if (!loggedOnUser(c, userId)) return;
     const bool wasInRoom = hooks_.kickFromRooms && hooks_.kickFromRooms(userId);
-    ByteWriter w;
-    w.u32(userId).i32(wasInRoom ? 0 : 1);
-    send(c, wire::kSubGPKickedFromGame, w.take());
+    send(c, wire::kSubGPKickedFromGame, kickedRecord(userId, wasInRoom ? kKickedFromRoom : kKickedNowhere));
 }
 
 void LoginService::onSystemMessage(Connection& c, ByteReader& r) {
     const uint32_t userId = r.u32();
     if (!loggedOnUser(c, userId)) return;
-    send(c, wire::kSubGPSystemMessage, systemMessageRecord(0, "欢迎来到捕鱼世界，祝您游戏愉快！"));
+    sendNotices(c);
 }
 
 }  // namespace fishserver

@@ -23,9 +23,11 @@ public:
     struct Hooks {
         std::function<bool(uint32_t userId)> kickFromRooms;  // true when the user was in a room
         std::function<int64_t()> today;                      // days since the epoch
+        std::function<int64_t()> now;                        // seconds since the epoch
     };
 
     LoginService(EventLoop& loop, const ServerConfig& config, AccountStore& accounts, Hooks hooks);
+    ~LoginService() override;
 
     bool listen();
     uint16_t port() const { return server_.port(); }
@@ -38,8 +40,23 @@ public:
 private:
     using Handler = void (LoginService::*)(Connection&, ByteReader&);
 
+    // A logged-on connection and the next lobby notice it gets in turn.
+    struct LobbyUser {
+        uint32_t userId = 0;
+        size_t nextNotice = 0;
+    };
+
     void onLogon(Connection& c, ByteReader& r);
+    // The account for this logon, created when new; nullopt after sending the failure.
+    std::optional<Account> admit(Connection& c, const std::string& uin, const std::string& digest,
+                                 std::string nickname);
+    void applyMembership(Account& account);
+    DateTime memberExpiry(const Account& account);
+    // Drops the other connections logged on as this user, each with the kick notice.
+    void dropEarlierLogons(Connection& c, uint32_t userId);
     void sendLists(Connection& c);
+    void sendNotices(Connection& c);
+    void noticeInTurn();
     void onQueryIndividual(Connection& c, ByteReader& r);
     void onModifyNickname(Connection& c, ByteReader& r);
     void onModifyFace(Connection& c, ByteReader& r);
@@ -66,13 +83,15 @@ private:
     uint32_t prizeTickets(uint32_t userId);
     void send(Connection& c, uint16_t sub, const std::vector<uint8_t>& record);
 
+    EventLoop& loop_;
     const ServerConfig& config_;
     AccountStore& accounts_;
     Hooks hooks_;
     PacketServer server_;
     std::vector<RoomListing> rooms_;
     std::vector<TaskInfo> tasks_;
-    std::map<Connection::Id, uint32_t> users_;
+    std::map<Connection::Id, LobbyUser> users_;
+    EventLoop::TimerId noticeTimer_ = 0;
     std::map<uint16_t, Handler> serviceHandlers_;
 };
 

@@ -12,7 +12,8 @@ namespace fishserver {
 
 namespace {
 
-// Field layout as "type:name" words: u8 u16 u32 i32 i64 f32, sN (UCS-2 of N units), xN (skip N bytes).
+// Field layout as "type:name" words: u8 u16 u32 i32 i64 f32, sN (UCS-2 of N units), s* (UCS-2 to the
+// record's end), xN (skip N bytes).
 struct MessageLayout {
     uint16_t main;
     uint16_t sub;
@@ -46,6 +47,8 @@ constexpr MessageLayout kLayouts[] = {
     {kMainGPUserService, kSubGPWriteCheckIn, true, "write check-in", "u32:userId"},
     {kMainGPUserService, kSubGPCheckInWritten, false, "check-in written", "x2 i32:code i64:score u8:member"},
     {kMainGPUserService, kSubGPKickUserFromGame, true, "kick from game", "u32:userId"},
+    {kMainGPUserService, kSubGPKickedFromGame, false, "kicked from game", "u32:userId i32:result"},
+    {kMainGPUserService, kSubGPSystemMessage, false, "lobby notice", "u16:type u16:length s*:text"},
     {kMainGRLogon, kSubGRLogonMobile, true, "room logon",
      "u16:kind u32:version u8:device u16:flags u16:pages u32:userId s33:digest"},
     {kMainGRLogon, kSubGRLogonSuccess, false, "room logon success", ""},
@@ -53,6 +56,9 @@ constexpr MessageLayout kLayouts[] = {
     {kMainGRLogon, kSubGRLogonFinish, false, "room logon finished", ""},
     {kMainGRConfig, kSubGRConfigServer, false, "server configuration", "u32:tables u32:chairs u16:type"},
     {kMainGRConfig, kSubGRConfigFinish, false, "configuration finished", ""},
+    {kMainGRStatus, kSubGRStatusOnlineCount, false, "on-line count", "u32:count"},
+    {kMainGRMatch, kSubGRMatchEnrolCount, false, "match enrolment", "u16:players u16:seconds"},
+    {kMainCMSystem, kSubCMSystemMessage, false, "system message", "u16:type u16:length s*:text"},
     {kMainGRUser, kSubGRUserEnter, false, "user enters",
      "u32:gameId u32:userId u16:face x4 u8:gender u8:member u16:table u16:chair u8:status i64:score"},
     {kMainGRUser, kSubGRUserStatus, false, "user status", "u32:userId u16:table u16:chair u8:status"},
@@ -105,7 +111,8 @@ void appendField(std::string& out, ByteReader& reader, std::string_view type, st
     } else if (type == "f32") {
         std::snprintf(value, sizeof value, "%g", static_cast<double>(reader.f32()));
     } else if (type[0] == 's' || type[0] == 'x') {
-        const size_t n = static_cast<size_t>(std::atoi(std::string(type.substr(1)).c_str()));
+        const size_t n = type == "s*" ? reader.remaining() / 2
+                                      : static_cast<size_t>(std::atoi(std::string(type.substr(1)).c_str()));
         if (type[0] == 'x') {
             reader.skip(n);
             return;

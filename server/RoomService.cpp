@@ -55,8 +55,9 @@ RoomService::RoomService(EventLoop& loop, const ServerConfig& config, const Room
 }
 
 RoomService::~RoomService() {
-    if (fishTimer_) loop_.cancel(fishTimer_);
-    if (tickTimer_) loop_.cancel(tickTimer_);
+    for (EventLoop::TimerId timer : {fishTimer_, tickTimer_, roundTimer_, enrolmentTimer_}) {
+        if (timer) loop_.cancel(timer);
+    }
 }
 
 bool RoomService::listen() {
@@ -66,6 +67,10 @@ bool RoomService::listen() {
                              [this] { scheduleFish(); });
     tickTimer_ = loop_.every(std::chrono::milliseconds{std::max<uint32_t>(config_.botFireMs, 50)},
                              [this] { tickTables(); });
+    if (room_.match) {
+        enrolmentTimer_ =
+            loop_.every(std::chrono::milliseconds{room_.matchNoticeMs}, [this] { noticeEnrolment(); });
+    }
     return true;
 }
 
@@ -94,6 +99,10 @@ RoomService::Session* RoomService::sessionOf(uint32_t userId) {
 void RoomService::onPacket(Connection& c, const Packet& packet) {
     ByteReader r(packet.payload);
     if (packet.main == wire::kMainGRLogon && packet.sub == wire::kSubGRLogonMobile) {
+        if (room_.ignoreLogon) {
+            ServerLog::debug("%s: room logon left unanswered", server_.name().c_str());
+            return;
+        }
         if (packet.payload.size() < kRoomLogonSize) {
             c.send(wire::kMainGRLogon, wire::kSubGRLogonFailure, requestFailureRecord(2, "登录数据不完整"));
             return;
@@ -124,8 +133,8 @@ void RoomService::onPacket(Connection& c, const Packet& packet) {
 
 bool RoomService::refuseLogon(Connection& c, const Account& account) {
     const char* reason = nullptr;
-    if (room_.match) {
-        reason = "比赛房间暂未开放，敬请期待";
+    if (room_.refuseLogon) {
+        reason = room_.refuseText.c_str();
     } else if (account.gold < room_.minScore) {
         reason = "您的金币不足，无法进入该房间";
     } else if (room_.maxScore > 0 && account.gold > room_.maxScore) {
@@ -149,29 +158,31 @@ void RoomService::onLogon(Connection& c, ByteReader& r) {
     std::optional<Account> account = accounts_.findById(userId);
     if (!account || account->digest != digest) {
         c.send(wire::kMainGRLogon, wire::kSubGRLogonFailure,
-               requestFailureRecord(1, "帐号或密码错误，请重新登录"));
+               requestFailureRecord(1, config_.roomWrongPasswordText.c_str()));
         return;
     }
     auto faults = config_.accountFaults.find(account->uin);
     if (faults != config_.accountFaults.end()) c.setFaults(faults->second);
     if (refuseLogon(c, *account)) return;
-    if (Connection* previous = connectionOf(userId); previous && previous != &c) {
-        previous->close("the same user logged on again");
-    }
-    Session session;
+    if (Connection* previous = connectionOf(userId); previous && previous != &c) evict(*previous);
+    Session& session = sessions_[c.id()];
     session.userId = userId;
-    sessions_[c.id()] = std::move(session);
     byUser_[userId] = c.id();
 
     ByteWriter rights;
     rights.u32(0).u32(0);
     c.send(wire::kMainGRLogon, wire::kSubGRLogonSuccess, rights.take());
     sendRoomConfiguration(c);
+    if (room_.match) {
+        enrol(c, session, *account);
+        return;
+    }
     if (room_.seatPending) {
         const SeatPlayer self = playerOf(*account);
         c.send(wire::kMainGRUser, wire::kSubGRUserEnter,
                userEnterRecord(self, kNoTable, kNoChair, kUserFree));
         c.send(wire::kMainGRLogon, wire::kSubGRLogonFinish, {});
+        session.finishSent = true;
         c.send(wire::kMainGRUser, wire::kSubGRUserWaitDistribute, {});
         const Connection::Id id = c.id();
         std::weak_ptr<bool> alive = alive_;
@@ -181,6 +192,68 @@ void RoomService::onLogon(Connection& c, ByteReader& r) {
         return;
     }
     seat(c.id());
+}
+
+void RoomService::evict(Connection& c) {
+    if (auto it = sessions_.find(c.id()); it != sessions_.end()) {
+        leaveTable(it->second, kUserFree);
+        leaveEnrolment(c.id());
+        if (auto u = byUser_.find(it->second.userId); u != byUser_.end() && u->second == c.id())
+            byUser_.erase(u);
+        sessions_.erase(it);
+    }
+    c.send(
+        wire::kMainCMSystem, wire::kSubCMSystemMessage,
+        systemMessageRecord(wire::kSystemMessageCloseRoom | wire::kSystemMessageEject, config_.roomKickText));
+    c.closeAfterFlush();
+}
+
+void RoomService::enrol(Connection& c, Session& s, const Account& account) {
+    c.send(wire::kMainGRUser, wire::kSubGRUserEnter,
+           userEnterRecord(playerOf(account), kNoTable, kNoChair, kUserFree));
+    c.send(wire::kMainGRLogon, wire::kSubGRLogonFinish, {});
+    s.finishSent = true;
+    enrolled_.push_back(c.id());
+    if (enrolled_.size() == 1) {
+        const auto wait = std::chrono::milliseconds{int64_t{room_.matchStartSeconds} * 1000};
+        roundStartsAtMs_ = nowMs() + wait.count();
+        if (wait.count() > 0) roundTimer_ = loop_.after(wait, [this] { startRound(); });
+    }
+    noticeEnrolment();
+    if (roundStartsAtMs_ <= nowMs() && !roundTimer_) startRound();
+}
+
+void RoomService::leaveEnrolment(Connection::Id id) {
+    auto it = std::find(enrolled_.begin(), enrolled_.end(), id);
+    if (it == enrolled_.end()) return;
+    enrolled_.erase(it);
+    if (!enrolled_.empty()) {
+        noticeEnrolment();  // the others see the count go down
+    } else if (roundTimer_) {
+        loop_.cancel(roundTimer_);
+        roundTimer_ = 0;
+    }
+}
+
+void RoomService::noticeEnrolment() {
+    if (enrolled_.empty()) return;
+    // The high half carries the seconds until the round starts, the low half the players enrolled.
+    const int64_t left = std::max<int64_t>(roundStartsAtMs_ - nowMs(), 0);
+    const auto seconds = static_cast<uint32_t>(std::min<int64_t>((left + 999) / 1000, 0xFFFF));
+    const auto players = static_cast<uint32_t>(std::min<size_t>(enrolled_.size(), 0xFFFF));
+    ByteWriter w;
+    w.u32(seconds << 16 | players);
+    for (Connection::Id id : enrolled_) {
+        if (Connection* c = server_.find(id))
+            c->send(wire::kMainGRMatch, wire::kSubGRMatchEnrolCount, w.data());
+    }
+}
+
+void RoomService::startRound() {
+    roundTimer_ = 0;
+    const std::vector<Connection::Id> players = std::move(enrolled_);
+    enrolled_.clear();
+    for (Connection::Id id : players) seat(id);
 }
 
 void RoomService::sendRoomConfiguration(Connection& c) {
@@ -218,7 +291,8 @@ void RoomService::seat(Connection::Id id) {
         return;
     }
     sitAt(s, *account, static_cast<uint16_t>(table));
-    if (!room_.seatPending) c->send(wire::kMainGRLogon, wire::kSubGRLogonFinish, {});
+    if (!s.finishSent) c->send(wire::kMainGRLogon, wire::kSubGRLogonFinish, {});
+    s.finishSent = true;
     c->send(wire::kMainGRUser, wire::kSubGRUserStatus,
             userStatusRecord(s.userId, static_cast<uint16_t>(s.table), static_cast<uint16_t>(s.chair),
                              kUserPlaying));
@@ -314,6 +388,7 @@ void RoomService::leaveTable(Session& s, uint8_t status) {
 void RoomService::onDisconnected(Connection& c) {
     auto it = sessions_.find(c.id());
     if (it == sessions_.end()) return;
+    leaveEnrolment(c.id());
     leaveTable(it->second, kUserFree);
     if (auto u = byUser_.find(it->second.userId); u != byUser_.end() && u->second == c.id()) byUser_.erase(u);
     sessions_.erase(it);
@@ -322,7 +397,7 @@ void RoomService::onDisconnected(Connection& c) {
 bool RoomService::kick(uint32_t userId) {
     Connection* c = connectionOf(userId);
     if (!c) return false;
-    c->close("removed from the room");
+    evict(*c);
     return true;
 }
 

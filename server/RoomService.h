@@ -48,12 +48,20 @@ private:
         int chair = -1;
         uint32_t shots = 0;  // not yet counted into the lobby's tasks
         uint32_t catches = 0;
+        bool finishSent = false;  // the logon-finished reply went out
         bool roomTasksLoaded = false;
         std::vector<TaskStatusRow> roomTasks;  // this room's tasks, counted live
     };
 
     void onLogon(Connection& c, ByteReader& r);
     bool refuseLogon(Connection& c, const Account& account);
+    // Removes a connection's session at once and tells it why before it closes.
+    void evict(Connection& c);
+    // Match rooms: the user waits without a table for the round's countdown to end.
+    void enrol(Connection& c, Session& s, const Account& account);
+    void leaveEnrolment(Connection::Id id);
+    void noticeEnrolment();
+    void startRound();
     void sendRoomConfiguration(Connection& c);
     int chooseTable(int except) const;
     void seat(Connection::Id id);
@@ -94,6 +102,10 @@ private:
     std::map<uint32_t, Connection::Id> byUser_;
     EventLoop::TimerId fishTimer_ = 0;
     EventLoop::TimerId tickTimer_ = 0;
+    std::vector<Connection::Id> enrolled_;  // waiting for the next round, in order of enrolment
+    int64_t roundStartsAtMs_ = 0;
+    EventLoop::TimerId roundTimer_ = 0;
+    EventLoop::TimerId enrolmentTimer_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -55,6 +55,25 @@ public:
         if (!obj[key].IsString()) return fail(key, "a string");
         out = obj[key].GetString();
     }
+    void texts(const Value& obj, const char* key, std::vector<std::string>& out) {
+        if (!obj.HasMember(key)) return;
+        const Value& list = obj[key];
+        if (!list.IsArray()) return fail(key, "an array of strings");
+        out.clear();
+        for (const Value& item : list.GetArray()) {
+            if (!item.IsString()) return fail(key, "an array of strings");
+            out.emplace_back(item.GetString());
+        }
+    }
+    // An object keyed by user uin; `each` reads one member's value.
+    template <typename T, typename Each>
+    void byUin(const Value& obj, const char* key, std::map<std::string, T>& out, Each each) {
+        if (!obj.HasMember(key)) return;
+        const Value& map = obj[key];
+        if (!map.IsObject()) return fail(key, "an object keyed by user uin");
+        for (auto it = map.MemberBegin(); it != map.MemberEnd(); ++it)
+            each(it->value, out[it->name.GetString()]);
+    }
     void fail(const char* key, const char* expected) {
         if (error_.empty()) error_ = std::string("\"") + key + "\" must be " + expected;
     }
@@ -75,6 +94,19 @@ void readFaults(Reader& r, const Value& obj, FaultKnobs& f) {
     r.integer(obj, "delayMs", f.delayMs);
 }
 
+void readMember(Reader& r, const Value& obj, MemberConfig& m) {
+    if (!obj.IsObject()) return r.fail("members", "an object of objects");
+    r.integer(obj, "memberOrder", m.memberOrder);
+    r.integer(obj, "memberDays", m.memberDays);
+}
+
+void readMatch(Reader& r, const Value& obj, RoomConfig& room) {
+    r.integer(obj, "matchStartSeconds", room.matchStartSeconds);
+    r.integer(obj, "matchNoticeMs", room.matchNoticeMs);
+    if (room.matchStartSeconds > 0xFFFF) r.fail("matchStartSeconds", "at most 65535");
+    if (room.matchNoticeMs == 0) r.fail("matchNoticeMs", "at least 1");
+}
+
 void readRoom(Reader& r, const Value& obj, RoomConfig& room) {
     if (!obj.IsObject()) return r.fail("rooms", "an array of objects");
     r.text(obj, "name", room.name);
@@ -87,6 +119,10 @@ void readRoom(Reader& r, const Value& obj, RoomConfig& room) {
     r.boolean(obj, "seatPending", room.seatPending);
     r.integer(obj, "seatDelayMs", room.seatDelayMs);
     r.integer(obj, "bots", room.bots);
+    r.boolean(obj, "refuseLogon", room.refuseLogon);
+    r.text(obj, "refuseText", room.refuseText);
+    r.boolean(obj, "ignoreLogon", room.ignoreLogon);
+    readMatch(r, obj, room);
     if (obj.HasMember("cannonMultiples")) {
         const Value& list = obj["cannonMultiples"];
         if (!list.IsArray() || list.Size() == 0 || list.Size() > 10) {
@@ -118,11 +154,23 @@ void readTop(Reader& r, const Value& doc, ServerConfig& c) {
     r.integer(doc, "matchKindId", c.matchKindId);
     r.integer(doc, "startGold", c.startGold);
     r.integer(doc, "checkInGold", c.checkInGold);
+    r.integer(doc, "startTickets", c.startTickets);
     r.real(doc, "returnRatio", c.returnRatio);
     r.integer(doc, "seed", c.seed);
     r.integer(doc, "fishIntervalMs", c.fishIntervalMs);
     r.integer(doc, "fishPerBatch", c.fishPerBatch);
     r.integer(doc, "botFireMs", c.botFireMs);
+    r.texts(doc, "systemMessages", c.systemMessages);
+    r.integer(doc, "systemMessageIntervalMs", c.systemMessageIntervalMs);
+    r.text(doc, "wrongPasswordText", c.wrongPasswordText);
+    r.text(doc, "roomWrongPasswordText", c.roomWrongPasswordText);
+    r.text(doc, "duplicateLogonText", c.duplicateLogonText);
+    r.text(doc, "roomKickText", c.roomKickText);
+    r.byUin(doc, "refusedAccounts", c.refusedAccounts, [&r](const Value& v, std::string& text) {
+        if (!v.IsString()) return r.fail("refusedAccounts", "an object of strings");
+        text = v.GetString();
+    });
+    r.byUin(doc, "members", c.members, [&r](const Value& v, MemberConfig& m) { readMember(r, v, m); });
     if (doc.HasMember("loginFaults")) readFaults(r, doc["loginFaults"], c.loginFaults);
     if (c.returnRatio <= 0 || c.returnRatio > 10) r.fail("returnRatio", "above 0 and at most 10");
 }
@@ -170,13 +218,8 @@ bool parseConfig(std::string_view json, ServerConfig& config, std::string& error
             }
         }
     }
-    if (doc.HasMember("accountFaults")) {
-        const Value& faults = doc["accountFaults"];
-        if (!faults.IsObject()) r.fail("accountFaults", "an object keyed by user uin");
-        for (auto it = faults.MemberBegin(); faults.IsObject() && it != faults.MemberEnd(); ++it) {
-            readFaults(r, it->value, config.accountFaults[it->name.GetString()]);
-        }
-    }
+    r.byUin(doc, "accountFaults", config.accountFaults,
+            [&r](const Value& v, FaultKnobs& f) { readFaults(r, v, f); });
     return r.ok();
 }
 

@@ -23,7 +23,18 @@ struct RoomConfig {
     bool seatPending = false;              // send "seat allocation pending" before seating
     uint32_t seatDelayMs = 0;              // delay between that notice and the seat
     uint32_t bots = 0;                     // server-side players per table a human sits at
+    bool refuseLogon = false;              // every room logon gets a failure with refuseText
+    std::string refuseText = "房间暂未开放，请稍后再试";
+    bool ignoreLogon = false;         // room logons get no answer at all (connection checks go on)
+    uint32_t matchStartSeconds = 30;  // match rooms: a round starts this long after its first enrolment
+    uint32_t matchNoticeMs = 1000;    // match rooms: how often waiting players hear the enrolment count
     FaultKnobs faults;
+};
+
+// Membership of one account, applied at each of its logons.
+struct MemberConfig {
+    uint8_t memberOrder = 1;  // the VIP level; 0: none
+    int32_t memberDays = 30;  // the membership ends this many days after today (0: today)
 };
 
 // The configuration of one fishserver process (JSON file; every key optional).
@@ -40,11 +51,24 @@ struct ServerConfig {
     uint16_t matchKindId = 602;
     int64_t startGold = 200000;
     int64_t checkInGold = 5000;
+    uint32_t startTickets = 0;  // prize tickets (property 1) of a new account
     double returnRatio = 0.97;
     uint64_t seed = 20261223;
     uint32_t fishIntervalMs = 2000;
     uint32_t fishPerBatch = 5;
     uint32_t botFireMs = 400;
+    // Lobby notices (user service 803): all at logon, then one in turn per interval (0: at logon only).
+    std::vector<std::string> systemMessages = {"欢迎来到捕鱼世界，祝您游戏愉快！",
+                                               "每日签到可领取金币，连续签到奖励更多！"};
+    uint32_t systemMessageIntervalMs = 60000;
+    std::string wrongPasswordText = "密码错误，请重新登录";            // login server
+    std::string roomWrongPasswordText = "帐号或密码错误，请重新登录";  // room servers
+    // A second logon of an account drops the first connection with this notice (empty: both stay).
+    std::string duplicateLogonText = "您的账号已在其他地方登录";
+    // The room server's notice to a connection it removes (a newer logon of the account, a kick).
+    std::string roomKickText = "您的账号已在其他地方登录，您已离开房间";
+    std::map<std::string, std::string> refusedAccounts;  // by user uin: logon failure text
+    std::map<std::string, MemberConfig> members;         // by user uin
     FaultKnobs loginFaults;
     std::map<std::string, FaultKnobs> accountFaults;  // by user uin, on login and room connections
     std::vector<RoomConfig> rooms;

@@ -21,4 +21,24 @@ TEST(PacketDescriberTest, KnownMessagesShowTheirFieldsAndUnknownOnesTheirBytes) 
               "login recv main=9 sub=9 size=10 bytes=dead");
 }
 
+TEST(PacketDescriberTest, LobbyAndRoomEntryNoticesShowTheirFields) {
+    fishserver::ByteWriter enrolment, kicked, notice;
+    enrolment.u32(30u << 16 | 5u);
+    kicked.u32(10001).i32(2);
+    notice.u16(0x0102).u16(2).ucs2("离开", 3);
+    const struct {
+        uint16_t main, sub;
+        std::vector<uint8_t> payload;
+        const char* expected;
+    } cases[] = {
+        {7, 510, enrolment.data(), "[match enrolment] players=5 seconds=30"},
+        {3, 801, kicked.data(), "[kicked from game] userId=10001 result=2"},
+        {1000, 1, notice.data(), "[system message] type=258 length=2 text=\"离开\""},
+    };
+    for (const auto& c : cases) {
+        const std::string line = fishserver::describePacket("s", "send", c.main, c.sub, c.payload);
+        EXPECT_NE(line.find(c.expected), std::string::npos) << line;
+    }
+}
+
 }  // namespace

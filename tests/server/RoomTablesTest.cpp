@@ -26,9 +26,10 @@ TEST(RoomTablesTest, RefusedRoomLogonsCarryAText) {
     auto config = fishtest::testConfig();
     config.startGold = 500;
     config.rooms[0].minScore = 0;
+    config.rooms[3].refuseLogon = true;
     auto server = fishtest::startServer(config);
     ASSERT_TRUE(server);
-    for (size_t room : {size_t{1}, size_t{2}, size_t{3}}) {  // too little gold twice, then the match room
+    for (size_t room : {size_t{1}, size_t{2}, size_t{3}}) {  // too little gold twice, then a closed room
         RawClient client;
         const auto entry = fishtest::enterRoom(*server, client, room, "poor-" + std::to_string(room));
         EXPECT_FALSE(entry.ok);
