@@ -46,12 +46,19 @@ function(fish_library name)
   target_include_directories(${name} ${scope} ${FISH_INCLUDE_ROOT})
 endfunction()
 
-# The environment of a test program that runs a Java virtual machine in process. The
-# JVM keeps its own allocations until the process ends, so LeakSanitizer is told to pass
-# over those made inside libjvm (and only those). The JVM also takes SIGSEGV for its own
-# null checks and safepoints and hands on the faults that are not its own; that needs
+# The environment of a test program that runs a Java virtual machine in process (one
+# variable: gtest_discover_tests cannot pass a list). The JVM keeps its own allocations
+# until the process ends, so LeakSanitizer passes over those made inside libjvm (and only
+# those); ThreadSanitizer does not follow libjvm's own calls of malloc, free and the like,
+# whose order the JVM keeps by means it cannot see. The JVM also takes SIGSEGV for its
+# own null checks and safepoints and hands on the faults that are not its own; that needs
 # ASan's allow_user_segv_handler=1, its default (with 0 the JVM dies at its first null check).
-set(FISH_JVM_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-jvm.supp:print_suppressions=0")
+if(FISH_SANITIZE STREQUAL "thread")
+  set(FISH_JVM_TEST_ENVIRONMENT "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan-jvm.supp")
+else()
+  set(FISH_JVM_TEST_ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-jvm.supp:print_suppressions=0")
+endif()
 
 # fish_test(NAME DIR [THREADS] [JVM] DEPS...) makes one GoogleTest program from every
 # .cpp in DIR and registers its cases with CTest, labelled with the program's

@@ -229,6 +229,7 @@ std::string CAndroidClass::buildSignature(std::string_view types) {
 
 void CAndroidClass::callAndroidMethod(std::string& out, const char* name, const char* types, ...) {
     out.clear();
+    if (!name) return;
     std::string_view typeText = types ? types : "";
     std::string kinds = argumentKinds(typeText);
     ActivityCall call(kReferences + static_cast<jint>(kinds.size()));

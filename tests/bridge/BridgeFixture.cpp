@@ -27,17 +27,16 @@ struct Natives {
     std::vector<NativeCall> calls;
 };
 
-// Process-wide: the natives are called on the activity's own thread.
+// Process-wide, and never destroyed: the activity's own thread may call a native until
+// the process ends.
 Natives& natives() {
-    static Natives n;
-    return n;
+    static Natives* n = new Natives;
+    return *n;
 }
 
 void record(std::string name, std::string text) {
-    {
-        std::lock_guard<std::mutex> lock(natives().mutex);
-        natives().calls.push_back({std::move(name), std::move(text), std::this_thread::get_id()});
-    }
+    std::lock_guard<std::mutex> lock(natives().mutex);
+    natives().calls.push_back({std::move(name), std::move(text), std::this_thread::get_id()});
     natives().called.notify_all();
 }
 
