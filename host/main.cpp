@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,10 +52,12 @@ std::string loadScript(const std::string& file, std::vector<fishhost::ScriptLine
 }
 
 // The desktop activity's Java virtual machine, made as the phone's activity loads the
-// library: the library's JNI_OnLoad is called with it.
+// library: the library's JNI_OnLoad is called with it. $FISHGAME_CLASS_PATH can name
+// another activity's classes than the build's.
 std::string startJava(const std::string& assets, const std::string& data) {
     fishhost::JvmOptions jvm;
-    jvm.classPath = FISH_JAVA_CLASSES;
+    const char* classPath = std::getenv("FISHGAME_CLASS_PATH");
+    jvm.classPath = classPath && *classPath ? classPath : FISH_JAVA_CLASSES;
     jvm.dataFolder = data;
     jvm.assetsFolder = assets;
     jvm.classes = {"com/norvo/vlake/bd/GameActivity", "com/norvo/vlake/bd/javaCallC"};
