@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/NativeEntry.h"
+// JNI_OnLoad, the library's load entry, is declared by jni.h.
 
 namespace fishhost {
 
