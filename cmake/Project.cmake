@@ -46,12 +46,27 @@ function(fish_library name)
   target_include_directories(${name} ${scope} ${FISH_INCLUDE_ROOT})
 endfunction()
 
-# fish_test(NAME DIR [THREADS] DEPS...) makes one GoogleTest program from every
+# The environment of a test program that runs a Java virtual machine in process (one
+# variable: gtest_discover_tests cannot pass a list). The JVM keeps its own allocations
+# until the process ends, so LeakSanitizer passes over those made inside libjvm (and only
+# those); ThreadSanitizer does not follow libjvm's own calls of malloc, free and the like,
+# whose order the JVM keeps by means it cannot see. The JVM also takes SIGSEGV for its
+# own null checks and safepoints and hands on the faults that are not its own; that needs
+# ASan's allow_user_segv_handler=1, its default (with 0 the JVM dies at its first null check).
+if(FISH_SANITIZE STREQUAL "thread")
+  set(FISH_JVM_TEST_ENVIRONMENT "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan-jvm.supp")
+else()
+  set(FISH_JVM_TEST_ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-jvm.supp:print_suppressions=0")
+endif()
+
+# fish_test(NAME DIR [THREADS] [JVM] DEPS...) makes one GoogleTest program from every
 # .cpp in DIR and registers its cases with CTest, labelled with the program's
 # name. THREADS marks a program whose cases run real threads: only those are
-# built (and so run) by the ThreadSanitizer build.
+# built (and so run) by the ThreadSanitizer build. JVM marks a program that runs a
+# Java virtual machine (see FISH_JVM_TEST_ENVIRONMENT).
 function(fish_test name dir)
-  cmake_parse_arguments(ARG "THREADS" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS;JVM" "" "" ${ARGN})
   if(FISH_SANITIZE STREQUAL "thread" AND NOT ARG_THREADS)
     return()
   endif()
@@ -62,10 +77,53 @@ function(fish_test name dir)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${FISH_WARNINGS})
   target_link_libraries(${name} PRIVATE fish_test_support ${ARG_UNPARSED_ARGUMENTS})
+  set(environment)
+  if(ARG_JVM)
+    set(environment ENVIRONMENT "${FISH_JVM_TEST_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    PROPERTIES LABELS ${name}
+    PROPERTIES LABELS ${name} ${environment}
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# fish_test_run(NAME TEST ENV...) runs every case of the JVM test program NAME in one
+# process, as the CTest test TEST, with the extra environment ENV.
+function(fish_test_run name test)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  add_test(NAME ${test} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(${test} PROPERTIES LABELS ${name} ENVIRONMENT "${FISH_JVM_TEST_ENVIRONMENT};${ARGN}")
+endfunction()
+
+# The JDK that the Java boundary builds against: jni.h for the client, javac for the
+# desktop Java side and libjvm for the in-process virtual machine, all from one home,
+# so the class files suit the virtual machine that loads them.
+find_path(FISH_JDK_HOME bin/javac
+          PATHS $ENV{JAVA_HOME} /usr/lib/jvm/java-17-openjdk-amd64 /usr/lib/jvm/default-java
+          NO_DEFAULT_PATH REQUIRED)
+find_program(FISH_JAVAC javac PATHS ${FISH_JDK_HOME}/bin NO_DEFAULT_PATH REQUIRED)
+find_library(FISH_LIBJVM jvm PATHS ${FISH_JDK_HOME}/lib/server NO_DEFAULT_PATH REQUIRED)
+
+# fish_java_classes(NAME DEFINE SOURCES...) compiles the Java sources with javac at
+# build time into a classes folder of the build tree. NAME is an interface target that
+# builds them first and gives its dependents DEFINE, the folder's path.
+function(fish_java_classes name define)
+  set(classes ${CMAKE_CURRENT_BINARY_DIR}/java/${name})
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/java/${name}.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${classes}
+    COMMAND ${FISH_JAVAC} -encoding UTF-8 -Xlint:all -Werror -d ${classes} ${ARGN}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${ARGN}
+    COMMENT "Compiling the Java classes ${name}"
+    VERBATIM)
+  add_custom_target(${name}_files ALL DEPENDS ${stamp})
+  add_library(${name} INTERFACE)
+  target_compile_definitions(${name} INTERFACE ${define}="${classes}")
+  add_dependencies(${name} ${name}_files)
 endfunction()
 
 # fish_fuzzer(NAME SOURCE DEPS...) builds a libFuzzer target when fuzzing is on.

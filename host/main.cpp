@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,15 +10,24 @@
 #include <vector>
 
 #include "app/ProjectDefine.h"
+#include "engine/base/Log.h"
 #include "engine/base/ResetRegistry.h"
 #include "engine/platform/FileUtils.h"
 #include "host/core/Host.h"
 #include "host/core/Options.h"
 #include "host/core/Run.h"
 #include "host/core/Script.h"
+#include "host/jvm/InProcessJvm.h"
 
-// D-Bus (which SDL's video uses) keeps allocations it never frees; not ours to mend.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// D-Bus (which SDL's video uses) and the Java virtual machine keep allocations they never
+// free; not ours to mend.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libjvm.so\n";
+}
+// Quietly: a user error stays one line.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
 
 namespace {
 
@@ -41,6 +51,21 @@ std::string loadScript(const std::string& file, std::vector<fishhost::ScriptLine
     return {};
 }
 
+// The desktop activity's Java virtual machine, made as the phone's activity loads the
+// library: the library's JNI_OnLoad is called with it. $FISHGAME_CLASS_PATH can name
+// another activity's classes than the build's.
+std::string startJava(const std::string& assets, const std::string& data) {
+    fishhost::JvmOptions jvm;
+    const char* classPath = std::getenv("FISHGAME_CLASS_PATH");
+    jvm.classPath = classPath && *classPath ? classPath : FISH_JAVA_CLASSES;
+    jvm.dataFolder = data;
+    jvm.assetsFolder = assets;
+    jvm.classes = {"com/norvo/vlake/bd/GameActivity", "com/norvo/vlake/bd/javaCallC"};
+    std::string error;
+    fishhost::InProcessJvm::start(jvm, &error);
+    return error;
+}
+
 int run(const fishhost::Options& options) {
     std::string assets = options.assetsDir.empty() ? FISHGAME_DEFAULT_ASSETS : options.assetsDir;
     if (!readableFolder(assets)) return userError("cannot read the asset folder " + assets);
@@ -49,9 +74,14 @@ int run(const fishhost::Options& options) {
 
     eng::FileUtils::getInstance().setResourceRoot(assets);
     eng::FileUtils::getInstance().setWritablePath(fishhost::dataFolder(options));
+    if (std::string error = startJava(assets, fishhost::dataFolder(options)); !error.empty())
+        return userError(error);
     if (!options.serverHost.empty()) GetProject()->setLogonServer(options.serverHost, options.serverPort);
-    return options.headless ? fishhost::runHeadless(options, std::move(script))
-                            : fishhost::runWindow(options, std::move(script));
+    int status = options.headless ? fishhost::runHeadless(options, std::move(script))
+                                  : fishhost::runWindow(options, std::move(script));
+    // After the run, so that a user error stays one line.
+    if (status == 0) eng::Log::info("host: %s", fishhost::InProcessJvm::describeCost().c_str());
+    return status;
 }
 
 }  // namespace

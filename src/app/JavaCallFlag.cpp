@@ -4,19 +4,19 @@
 
 namespace {
 
-bool javaCallFlag = false;
+bool javaCall = false;
 
 void resetJavaCall() {
-    javaCallFlag = false;
+    javaCall = false;
 }
 
 }  // namespace
 
 bool isJavaCall() {
-    return javaCallFlag;
+    return javaCall;
 }
 
-void setJavaCall(bool javaCall) {
+void setJavaCall(bool value) {
     eng::ResetRegistry::add(&resetJavaCall);
-    javaCallFlag = javaCall;
+    javaCall = value;
 }

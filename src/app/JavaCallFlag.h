@@ -1,9 +1,8 @@
 #pragma once
 
-// The application's Java-call flag (GameApplication::m_bJavaCall): true while a
-// pause of the application may have been caused by the Java side opening
-// something the game asked for, so the frame loop keeps running through it.
-// Set by the device bridge, cleared by the application at launch and on every
-// return to the foreground. Main thread.
+// Whether the coming pause is one the Java side caused (a dialog or activity that the
+// game itself opened) rather than a real pause by the user. The device bridge sets it
+// before the calls that open something on the Java side; the application clears it
+// at the end of launch and on every return to the foreground. Main thread only.
 bool isJavaCall();
-void setJavaCall(bool javaCall);
+void setJavaCall(bool value);

@@ -1,10 +1,9 @@
 #include "protocol/DeviceIdentity.h"
 
+#include "app/CAndroidClass.h"
 #include "engine/base/ResetRegistry.h"
 
 namespace {
-
-constexpr const char* kFallbackIdentity = "apwbf-932";
 
 CDeviceIdentity::Source& source() {
     static CDeviceIdentity::Source installed;
@@ -23,5 +22,5 @@ void CDeviceIdentity::setMachineIdSource(Source newSource) {
 }
 
 std::string CDeviceIdentity::getMachineID() {
-    return source() ? source()() : std::string(kFallbackIdentity);
+    return source() ? source()() : CAndroidClass::getMachineID();
 }

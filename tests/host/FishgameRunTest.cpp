@@ -121,6 +121,8 @@ TEST_F(FishgameRunTest, UserErrorsAreOneLineAndStatusOne) {
         {program("--headless --script " + dir + "/bad.txt"),
          "fishgame: script " + dir + "/bad.txt line 2: unknown command 'fly'\n"},
         {program("--headless --size 10"), "fishgame: --size: expected WIDTHxHEIGHT, e.g. 1280x720, not '10'\n"},
+        {"FISHGAME_CLASS_PATH=" + dir + "/none " + program("--headless"),
+         "fishgame: cannot load the Java class com/norvo/vlake/bd/GameActivity from " + dir + "/none\n"},
         {"__EGL_VENDOR_LIBRARY_FILENAMES=/none " + program("--headless"),
          "fishgame: no headless GLES 2.0 context: EGL has no surfaceless platform (install Mesa's EGL: "
          "libegl-mesa0)\n"},
