@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "app/JniCall.h"
 #include "app/LogTag.h"
 #include "engine/base/Log.h"
 #include "engine/base/TaskQueue.h"
@@ -13,7 +14,7 @@
 #include "engine/input/TextInputDispatcher.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
-#include "scenes/CLoginEntry.h"
+#include "scenes/CNewLoginScenLayer.h"
 #include "scenes/LobbyScene.h"
 
 namespace {
@@ -37,21 +38,9 @@ void postToMainThread(eng::TaskQueue::Task task) {
     }
 }
 
-std::string utf8Text(JNIEnv* env, jstring text) {
-    if (env == nullptr || text == nullptr) return std::string();
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    if (chars == nullptr) {
-        env->ExceptionClear();  // out of memory in the JVM
-        return std::string();
-    }
-    std::string result(chars);
-    env->ReleaseStringUTFChars(text, chars);
-    return result;
-}
-
 void loginWithPartnerAnswer(const std::string& answer) {
     eng::Director::getInstance()->getTextInputDispatcher()->dispatchInsertText(answer);
-    auto* login = dynamic_cast<CLoginEntry*>(GetFrameManager()->getRootLayer());
+    CNewLoginScenLayer* login = CNewLoginScenLayer::currentLoginLayer();
     if (login == nullptr) return;  // the login scene has gone meanwhile
     if (answer == "0") {
         login->startButtonCallLogin();
@@ -76,7 +65,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_norvo_vlake_bd_javaCallC_exitGame(JNI
 extern "C" JNIEXPORT void JNICALL Java_com_norvo_vlake_bd_javaCallC_loginToModeScene360(JNIEnv* env, jclass,
                                                                                       jstring text) {
     // The Java string belongs to this thread's frame: convert it here.
-    postToMainThread([answer = utf8Text(env, text)] { loginWithPartnerAnswer(answer); });
+    postToMainThread([answer = env ? jni::toUtf8(env, text) : std::string()] { loginWithPartnerAnswer(answer); });
 }
 
 void registerJavaCallNatives(JavaVM* vm) {
