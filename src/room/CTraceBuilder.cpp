@@ -109,7 +109,8 @@ void CTraceBuilder::TakeDue(std::vector<CWaitingTrace>& due) {
     waiting_.resize(kept);
 }
 
-bool CTraceBuilder::TakeBatch(std::vector<FishTraceInfoEx>& batch, std::shared_ptr<const CTraceLibrary>& library) {
+bool CTraceBuilder::TakeBatch(std::vector<FishTraceInfoEx>& batch,
+                              std::shared_ptr<const CTraceLibrary>& library) {
     std::unique_lock<std::mutex> lock(requestMutex_);
     requestsAdded_.wait(lock, [this] { return !requests_.empty() || !running_.load(); });
     if (!running_.load()) return false;
@@ -130,8 +131,9 @@ void CTraceBuilder::Run() {
     while (TakeBatch(batch, library)) {
         for (const FishTraceInfoEx& request : batch) done.push_back(BuildWaitingTrace(request, *library));
         batch.clear();
+        // Raised before the hand-back: a fish released from this batch may walk at once.
+        batchCounter_.store(NextBatch(batchCounter_.load()));
         HandBack(done);
         done.clear();
-        batchCounter_.store(NextBatch(batchCounter_.load()));
     }
 }

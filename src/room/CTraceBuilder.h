@@ -72,7 +72,8 @@ public:
     // the destructor).
     void Stop();
     bool IsRunning() const { return running_.load(); }
-    // Raised by one after every finished batch, modulo kBatchModulus.
+    // Raised by one after every finished batch, modulo kBatchModulus, before the
+    // batch's paths are handed back: a delivered fish's stamp is always below it.
     int32_t GetBatchCounter() const { return batchCounter_.load(); }
 
     // The library of the batches taken from now on.

@@ -111,7 +111,7 @@ bool CTraceLibrary::BuildFishTrace(const FishTraceInfoEx& request, CBuiltTrace& 
         out.start.y += shift.y;
     }
     out.points.clear();
-    MergeTraces(out.request.firstPath, out.request.secondPath, false, out.request.offset, out.request.secondStart,
-                out.points);
+    MergeTraces(out.request.firstPath, out.request.secondPath, false, out.request.offset,
+                out.request.secondStart, out.points);
     return true;
 }

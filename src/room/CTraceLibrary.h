@@ -20,10 +20,10 @@ struct CBuiltTrace {
 
 // What reading a path file met, for the log and the tests.
 struct CTraceReadReport {
-    size_t paths = 0;         // paths in the library
-    size_t empty = 0;         // records of no points (their numbers stay missing)
-    size_t repeated = 0;      // later records of a number already read
-    bool truncated = false;   // the file ended inside a record (that record is ignored)
+    size_t paths = 0;        // paths in the library
+    size_t empty = 0;        // records of no points (their numbers stay missing)
+    size_t repeated = 0;     // later records of a number already read
+    bool truncated = false;  // the file ended inside a record (that record is ignored)
 };
 
 // The path library: path number -> points. Filled once, then only read, from
@@ -41,6 +41,7 @@ public:
 
     // The path, or null when the library lacks it.
     const Points* Find(int32_t path) const;
+    const std::map<int32_t, Points>& paths() const { return paths_; }
     size_t size() const { return paths_.size(); }
     bool empty() const { return paths_.empty(); }
 

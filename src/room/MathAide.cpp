@@ -48,10 +48,11 @@ float MathAide::CalcAngle(float x1, float y1, float x2, float y2) {
     return static_cast<float>(angle + kPi / 2);
 }
 
-FPointAngle MathAide::EstimateTgtPos(FPoint origin, int start, const std::vector<FPointAngle>& points, float speed,
-                                     int tolerance) {
+FPointAngle MathAide::EstimateTgtPos(FPoint origin, int start, const std::vector<FPointAngle>& points,
+                                     float speed, int tolerance) {
     if (points.empty()) return {};
-    const size_t first = static_cast<size_t>(std::clamp<int64_t>(start, 0, static_cast<int64_t>(points.size()) - 1));
+    const size_t first =
+        static_cast<size_t>(std::clamp<int64_t>(start, 0, static_cast<int64_t>(points.size()) - 1));
     for (size_t i = first; i < points.size(); ++i) {
         const double k = static_cast<double>(i - first);
         // Whole frames the shot needs; compared as a double so that a zero speed
@@ -62,7 +63,8 @@ FPointAngle MathAide::EstimateTgtPos(FPoint origin, int start, const std::vector
     return points[first];
 }
 
-void MathAide::BuildLinearTrack(const float* x, const float* y, int count, std::vector<FPoint>& out, float step) {
+void MathAide::BuildLinearTrack(const float* x, const float* y, int count, std::vector<FPoint>& out,
+                                float step) {
     out.clear();
     if (count <= 1 || !x || !y || !(step > 0)) return;
     const FPoint p{x[0], y[0]};
@@ -75,7 +77,8 @@ void MathAide::BuildLinearTrack(const float* x, const float* y, int count, std::
     out.push_back(p);
     // Bounded as well as by the distance: far from 0 a float may not move per step.
     for (int k = 1; k <= kMaxTrackSteps + 1; ++k) {
-        const FPoint next{static_cast<float>(p.x + along * step * k), static_cast<float>(p.y + down * step * k)};
+        const FPoint next{static_cast<float>(p.x + along * step * k),
+                          static_cast<float>(p.y + down * step * k)};
         out.push_back(next);
         if (!(CalcDistance(next.x, next.y, p.x, p.y) < length)) break;
     }

@@ -26,7 +26,8 @@ public:
     // (the entries between are ignored), the last one exactly the end. Empty when
     // count <= 1, step <= 0, the ends coincide or are not finite, or the line
     // needs more than kMaxTrackSteps steps.
-    static void BuildLinearTrack(const float* x, const float* y, int count, std::vector<FPoint>& out, float step);
+    static void BuildLinearTrack(const float* x, const float* y, int count, std::vector<FPoint>& out,
+                                 float step);
 };
 
 // Folds value into [low, high] by whole turns of (high - low); both ends belong

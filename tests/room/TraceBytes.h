@@ -45,7 +45,8 @@ private:
 };
 
 // count points with x = x0 + i * dx, y = y0 + i * dy, angle = a0 + i * da.
-inline std::vector<FPointAngle> rampPath(int count, float x0, float dx, float y0, float dy, float a0, float da) {
+inline std::vector<FPointAngle> rampPath(int count, float x0, float dx, float y0, float dy, float a0,
+                                         float da) {
     std::vector<FPointAngle> path;
     for (int i = 0; i < count; ++i) path.push_back({x0 + i * dx, y0 + i * dy, a0 + i * da});
     return path;

@@ -131,8 +131,8 @@ TEST(TraceLibraryTest, GetTracePosWrapsTheIndex) {
     file.record(1, rampPath(3, 10, 1, 0, 0, 0, 0)).header(2, 0);
     const CTraceLibrary library = libraryOf(file);
     const PosCase cases[] = {
-        {1, 0, true, 10},  {1, 2, true, 12},        {1, 3, true, 10},  {1, 5, true, 12},
-        {1, -1, true, 12}, {1, INT_MIN, true, 11},  {9, 0, false, 0},  {2, 0, false, 0},
+        {1, 0, true, 10},  {1, 2, true, 12},       {1, 3, true, 10}, {1, 5, true, 12},
+        {1, -1, true, 12}, {1, INT_MIN, true, 11}, {9, 0, false, 0}, {2, 0, false, 0},
     };
     for (const PosCase& c : cases) {
         FPointAngle point{-1, -1, -1};

@@ -79,8 +79,8 @@ protected:
 
     std::string writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
         const std::string path = scratchDir() + name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 
@@ -99,7 +99,8 @@ protected:
         for (int frame = 1; frame <= frames; ++frame) {
             const size_t before = listener.ready.size();
             manager->OnFrame(1.0f / 60);
-            for (size_t i = before; i < listener.ready.size(); ++i) entered[listener.ready[i].request.fishId] = frame;
+            for (size_t i = before; i < listener.ready.size(); ++i)
+                entered[listener.ready[i].request.fishId] = frame;
         }
         return entered;
     }
@@ -156,13 +157,18 @@ TEST_F(TraceManagerTest, FinishedAndDroppedPathsReachTheListenerOnlyOnTheMainThr
 TEST_F(TraceManagerTest, ManyRequestsFromTheMainThreadArriveInOrderPerFish) {
     // 60 messages of 20 fish; fish id = sequence % 7, the sequence in offset.x.
     constexpr int kMessages = 60, kPerMessage = 20, kTotal = kMessages * kPerMessage;
+    std::vector<int32_t> stamps;
+    listener.onReady = [&](CBuiltTrace& trace) {
+        // The batch that built it is finished: the fish may walk at once.
+        EXPECT_GT(manager->GetBatchCounter(), stamps.at(static_cast<size_t>(trace.request.offset.x)));
+    };
     int sequence = 0;
     for (int message = 0; message < kMessages; ++message) {
         CTraceRequests lock = manager->LockRequests();
-        const int32_t stamp = lock.GetBatchCounter();
-        EXPECT_GE(stamp, 0);
+        stamps.resize(stamps.size() + kPerMessage, lock.GetBatchCounter());
         for (int i = 0; i < kPerMessage; ++i, ++sequence)
-            ASSERT_TRUE(lock.AddFishTrace(request(sequence % 7, 0, 1 + sequence % 2, static_cast<float>(sequence))));
+            ASSERT_TRUE(
+                lock.AddFishTrace(request(sequence % 7, 0, 1 + sequence % 2, static_cast<float>(sequence))));
         if (message % 3 == 0) manager->OnFrame(0);  // deliveries interleave with requests
     }
     ASSERT_TRUE(waitUntil([&] {
@@ -276,7 +282,8 @@ TEST_F(TraceManagerTest, DestroyingTheRoomWhileTheBuilderIsBusyJoinsIt) {
 }
 
 TEST_F(TraceManagerTest, LoadTracesReadsThePathFileThroughTheResolver) {
-    eng::FileUtils::getInstance().setResourceRoot(std::filesystem::path(FISH_TRACE_DATA).parent_path().string() + "/");
+    eng::FileUtils::getInstance().setResourceRoot(
+        std::filesystem::path(FISH_TRACE_DATA).parent_path().string() + "/");
     ASSERT_TRUE(manager->LoadTraces(CTraceManager::kTraceFile));
     EXPECT_EQ(manager->GetLibrary().size(), 196u);
     FPointAngle point;
