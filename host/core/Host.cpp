@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/AutoScreen.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -14,9 +13,8 @@
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/render/gles/PngFile.h"
 #include "engine/scene/Scene.h"
-#include "host/core/DemoScene.h"
-#include "shell/CLayerNotify.h"
 #include "shell/NativeEntry.h"
+#include "ui/LayoutName.h"
 
 namespace fishhost {
 
@@ -24,10 +22,17 @@ namespace {
 
 constexpr int kTouchId = 0;
 
+// Whether the node goes by that name: its own, or the widget name its layout gave it.
+bool isNamed(const eng::Node* node, const std::string& name) {
+    if (node->getName() == name) return true;
+    const std::string* layoutName = layoutNameOf(node);
+    return layoutName && *layoutName == name;
+}
+
 // A visible node of this name under `node`, depth first.
 eng::Node* findVisible(eng::Node* node, const std::string& name) {
     if (!node || !node->isVisible()) return nullptr;
-    if (node->getName() == name) return node;
+    if (isNamed(node, name)) return node;
     for (eng::Node* child : node->getChildren())
         if (eng::Node* found = findVisible(child, name)) return found;
     return nullptr;
@@ -57,10 +62,6 @@ Host::~Host() {
 
 void Host::start(int frameWidth, int frameHeight) {
     eng::Director::getInstance()->setRenderer(&renderer_);
-    // The login scene's place, until the client has its own login screen.
-    GetLayerNotify()->registerScreen(CLayerNotify::kFirstTarget, [] {
-        return createDemoLayer(CAutoScreen::sceneSize.width, CAutoScreen::sceneSize.height);
-    });
     // As on the phone: the surface's creation sets the frame and launches the application.
     native_entry::onSurfaceCreated(frameWidth, frameHeight);
 }

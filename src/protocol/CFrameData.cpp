@@ -24,10 +24,6 @@ namespace {
 
 CFrameData* gHub = nullptr;
 
-constexpr int32_t kConnected = 1;
-constexpr int32_t kConnectFailed = 2;
-constexpr int32_t kClosedByClient = 1;
-constexpr int32_t kConnectionLost = 2;
 constexpr uint32_t kConfirmButton = 1;
 
 using Route = CFrameData::Route;
@@ -131,13 +127,13 @@ void CFrameData::sendData(eng::Ref* notify) {
 // the connection that reported is forgotten afterwards.
 void CFrameData::SocketDelegateWithConnectNotfiy(bool connected) {
     const CTCPSocket* reporting = socket_.get();
-    PostFrameNotification("ccNd_Socket_ConnectResult", connected ? kConnected : kConnectFailed);
+    PostFrameNotification("ccNd_Socket_ConnectResult", connected ? kSocketConnected : kSocketConnectFailed);
     if (!connected && socket_.get() == reporting) setSocketCloseAndRemove();
 }
 
 void CFrameData::SocketDelegateWithCloseNotify() {
     const CTCPSocket* reporting = socket_.get();
-    PostFrameNotification("ccNd_Socket_Disconnect", closedByClient_ ? kClosedByClient : kConnectionLost);
+    PostFrameNotification("ccNd_Socket_Disconnect", closedByClient_ ? kSocketClosedByClient : kSocketConnectionLost);
     if (socket_.get() != reporting) return;
     if (socket_) socket_->setSocketTarget(nullptr);
     socket_.reset();

@@ -16,6 +16,13 @@ inline constexpr uint32_t kOperateNickName = 7;
 inline constexpr int32_t kTableChangeRequested = 1;
 
 // The hub's room phase: no game for this client, or seated with the game option sent.
+// Codes of "ccNd_Socket_ConnectResult" (connected, failed) and
+// "ccNd_Socket_Disconnect" (closed by this side, lost).
+inline constexpr int32_t kSocketConnected = 1;
+inline constexpr int32_t kSocketConnectFailed = 2;
+inline constexpr int32_t kSocketClosedByClient = 1;
+inline constexpr int32_t kSocketConnectionLost = 2;
+
 inline constexpr uint8_t kRoomPhaseNone = 0;
 inline constexpr uint8_t kRoomPhasePlaying = 2;
 

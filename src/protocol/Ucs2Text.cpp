@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "app/TextConvert.h"
 
@@ -17,4 +18,12 @@ std::string ucs2ToUtf8(const uint16_t* units, size_t count, size_t byteLimit) {
 void utf8ToUcs2(const std::string& text, uint16_t* out, size_t count) {
     if (count == 0) return;
     ZvConverUtf8ToUnicodeWithArray(out, static_cast<int>(count), text.c_str());
+}
+
+std::string describeTextAfterCode(const void* record, size_t size) {
+    if (!record || size <= sizeof(int32_t)) return std::string();
+    const auto* bytes = static_cast<const uint8_t*>(record) + sizeof(int32_t);
+    std::vector<uint16_t> units((size - sizeof(int32_t)) / 2);
+    if (!units.empty()) std::memcpy(units.data(), bytes, units.size() * 2);
+    return ucs2ToUtf8(units.data(), units.size());
 }

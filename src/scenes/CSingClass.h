@@ -5,11 +5,23 @@
 
 #include "engine/base/Geometry.h"
 
-// Session flags that the login scene and the lobby share, for the process.
+namespace eng {
+class Sprite;
+}
+
+// Session flags that the login scene and the lobby share, for the process, and
+// the animated pictures both screens make.
 class CSingClass {
 public:
     static CSingClass* singleClass();
     static void destroyInstance();
+
+    // A sprite of a sheet cut into rows x columns equal frames: it shows the first
+    // and plays them all row by row, 0.15 s each, endlessly with `loop`. Null when
+    // the sheet does not load or has no whole frame.
+    static eng::Sprite* fishGifSprite(const std::string& sheet, int rows, int columns, bool loop);
+    // A sprite playing the pictures the pattern names with 1 .. count, 0.1 s each, endlessly.
+    static eng::Sprite* headSpSprite(const std::string& pattern, int count);
 
     // Set at launch, cleared by the login scene once the lobby is reached: the
     // lobby may prompt the day's activity once per launch.

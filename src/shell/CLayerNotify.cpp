@@ -190,9 +190,11 @@ bool CLayerNotify::showMessage(const std::string& target) {
     return false;
 }
 
+// The lobby names the loading layer "CLoadingResLayer" when it shows it; the
+// rule's own name for it is "CLoadingLayer": either one is the loading layer.
 void CLayerNotify::ccNotifyLayerWithSocketCloseLink(eng::Ref*) {
     const std::string& current = GetFrameManager()->getCurrentTarget();
-    if (current == "CGameLayer" || current == "CLoadingLayer") returnToLobby();
+    if (current == "CGameLayer" || current == "CLoadingLayer" || current == "CLoadingResLayer") returnToLobby();
 }
 
 void CLayerNotify::returnToLobby() {

@@ -16,6 +16,7 @@
 #include "scenes/CSingClass.h"
 #include "scenes/GameSoundManager.h"
 #include "shell/CLayerNotify.h"
+#include "shell/ClientScreens.h"
 #include "shell/JavaCallExports.h"
 #include "ui/UiFramePresenter.h"
 
@@ -31,6 +32,7 @@ void logLine(const char* text) {
 
 bool GameApplication::applicationDidFinishLaunching() {
     InstallFramePresenter();
+    registerClientScreens(*GetLayerNotify());
     captureMainThreadQueueForJava();
     CAutoScreen::SetSceneResolute(kDesignWidth, kDesignHeight);
     CSingClass::singleClass()->dailyActivityPrompt = true;

@@ -13,7 +13,7 @@
 #include "engine/input/TextInputDispatcher.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
-#include "scenes/CLoginEntry.h"
+#include "scenes/CNewLoginScenLayer.h"
 #include "scenes/LobbyScene.h"
 
 namespace {
@@ -51,7 +51,7 @@ std::string utf8Text(JNIEnv* env, jstring text) {
 
 void loginWithPartnerAnswer(const std::string& answer) {
     eng::Director::getInstance()->getTextInputDispatcher()->dispatchInsertText(answer);
-    auto* login = dynamic_cast<CLoginEntry*>(GetFrameManager()->getRootLayer());
+    CNewLoginScenLayer* login = CNewLoginScenLayer::currentLoginLayer();
     if (login == nullptr) return;  // the login scene has gone meanwhile
     if (answer == "0") {
         login->startButtonCallLogin();

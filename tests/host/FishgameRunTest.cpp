@@ -77,25 +77,24 @@ protected:
     std::string dir;
 };
 
-TEST_F(FishgameRunTest, HeadlessScriptedRunWritesPicturesOfTheAskedSize) {
+TEST_F(FishgameRunTest, HeadlessScriptedRunLaunchesTheClientAndWritesPicturesOfTheAskedSize) {
     write("play.txt",
-          "# three seconds: a tap on a fish, a back key, a picture on the way\n"
-          "30 tap fish1\n"
-          "40 back\n"
+          "# the login screen: a trip to the background and back, a picture on the way\n"
+          "30 background\n"
+          "40 foreground\n"
           "60 screenshot " + dir + "/scripted.png\n");
     Result r = run(program("--headless --size 320x180 --frames 180 --script " + dir + "/play.txt --screenshot 180:" +
                            dir + "/end.png"));
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("demo: touch on fish1"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("demo: back key"), std::string::npos) << r.output;
+    for (const char* line : {"application launched", "application entered the background",
+                             "application comes to the foreground"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
     for (const char* name : {"/scripted.png", "/end.png"}) {
         SCOPED_TRACE(name);
         Picture p = readPng(dir + name);
         EXPECT_EQ(p.width, 320);
         EXPECT_EQ(p.height, 180);
-        EXPECT_GT(p.colours, 16u);  // not one flat colour: the scene is drawn
-        EXPECT_TRUE(p.near(1, 1, 10, 24, 60));      // the water's top colour, up
-        EXPECT_TRUE(p.near(1, 178, 150, 120, 70));  // the sea bed, down
+        EXPECT_GT(p.colours, 64u);  // the login screen's sea, buttons and fish, not one flat colour
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "host/core/Host.h"
@@ -18,6 +19,7 @@ class HostStartTest : public fishtest::EngineTest {
 protected:
     void SetUp() override {
         fishtest::EngineTest::SetUp();
+        eng::FileUtils::getInstance().setResourceRoot(FISH_ASSET_PACK);
         std::string error;
         context_ = fishhost::HeadlessContext::create(320, 180, &error);
         ASSERT_NE(context_, nullptr) << "no headless EGL context: " << error;
@@ -46,7 +48,7 @@ TEST_F(HostStartTest, TheSurfaceEntryLaunchesTheApplicationOnceAndALaterSurfaceB
         EXPECT_TRUE(director->isAnimating());
         eng::Scene* started = director->getRunningScene();
         ASSERT_NE(started, nullptr);
-        EXPECT_TRUE(host.findNode("title").has_value());  // the first screen
+        EXPECT_TRUE(host.findNode("bt_visitor").has_value());  // the login screen
         EXPECT_EQ(foregrounds, 0);
 
         // The context re-created: the same application comes back, told so.

@@ -5,9 +5,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/NotificationCenter.h"
-#include "engine/scene/Layer.h"
 #include "protocol/CFrameManager.h"
-#include "shell/CLayerNotify.h"
+#include "scenes/CNewLoginScenLayer.h"
 #include "shell/NativeEntry.h"
 #include "support/EngineTest.h"
 
@@ -20,19 +19,13 @@ TEST_F(NativeEntryTest, FirstSurfaceLaunchesTheApplicationLaterOnesRestoreTheCon
     int foregrounds = 0;
     eng::NotificationCenter::getInstance().addObserver(
         this, [&](eng::Ref*) { ++foregrounds; }, native_entry::kComeToForegroundEvent);
-    eng::Size frameAtLaunch;
-    GetLayerNotify()->registerScreen(CLayerNotify::kFirstTarget, [&] {
-        frameAtLaunch = eng::Director::getInstance()->getFrameSize();
-        return eng::Layer::create();
-    });
 
     Java_com_norvo_vlake_bd_GameRenderer_nativeInit(nullptr, nullptr, 1920, 1080);
     eng::Application* launched = eng::Application::getInstance();
     ASSERT_NE(launched, nullptr);
-    EXPECT_EQ(frameAtLaunch, eng::Size(1920, 1080));  // the frame is set before the launch
-    EXPECT_NEAR(CAutoScreen::sceneSize.width, 1137.8f, 0.1f);
+    EXPECT_NEAR(CAutoScreen::sceneSize.width, 1137.8f, 0.1f);  // the frame was set before the launch
     EXPECT_TRUE(eng::Director::getInstance()->isAnimating());
-    EXPECT_NE(GetFrameManager()->getRootLayer(), nullptr);
+    EXPECT_NE(dynamic_cast<CNewLoginScenLayer*>(GetFrameManager()->getRootLayer()), nullptr);
     EXPECT_EQ(foregrounds, 0);
 
     native_entry::onSurfaceCreated(800, 480);

@@ -200,7 +200,8 @@ TEST_F(RouterTest, ALostLinkLeavesARoomOrItsLoadingForTheLobbyAndPurgesTextures)
         const char* current;
         bool toLobby;
     };
-    for (Case c : {Case{"CGameLayer", true}, Case{"CLoadingLayer", true}, Case{"LobbyScene", false},
+    for (Case c : {Case{"CGameLayer", true}, Case{"CLoadingLayer", true}, Case{"CLoadingResLayer", true},
+                   Case{"LobbyScene", false},
                    Case{"CSettingLayer", false}}) {
         SCOPED_TRACE(c.current);
         fishtest::resetProcess();

@@ -47,7 +47,8 @@ def hash_text(text):
 
 
 def widget(cls, name, x=0.0, y=0.0, children=(), **options):
-    o = {"name": name, "x": x, "y": y}
+    # The UI editor writes every widget's opacity; a reader takes a missing one as 1.
+    o = {"name": name, "x": x, "y": y, "opacity": 255}
     o.update(options)
     w = {"classname": cls, "options": o}
     if children:
@@ -120,10 +121,11 @@ def login(L):
     logo = L.picture("logo.png", lambda: ui.label_picture("欢乐捕鱼", 72, (1, 0.85, 0.2)))
     logo360 = L.picture("logo_partner.png", lambda: ui.label_picture("欢乐捕鱼·联运版", 56, (1, 0.85, 0.2)))
     return root([
-        image("Image_21", logo, W / 2, 470), image("Image_360", logo360, W / 2, 470, visible=False),
-        button("bt_visitor", L.text_button("游客登录", 0.12, 220, 72), W / 2 - 150, 200),
-        button("bt_start", L.text_button("开始游戏", 0.33, 220, 72), W / 2 + 150, 200),
-        button("bt_360_logout", pics["切换账号"], W / 2, 110),
+        # One channel shows the visitor pair, the partner channel moves its own pair into their places.
+        image("Image_21", logo, W / 2, 470), image("Image_360", logo360, W / 2, 400, visible=False),
+        button("bt_visitor", L.text_button("游客登录", 0.12, 220, 72), W / 2, 210),
+        button("bt_start", L.text_button("开始游戏", 0.33, 220, 72), W / 2, 300),
+        button("bt_360_logout", pics["切换账号"], W / 2, 120),
         button("lu_btnNotice", pics["公告"], 90, 590),
         button("rd_serverQQ", pics["客服"], 930, 40),
         label("rd_version", "版本 6.0.3.2", 930, 90, 18),

@@ -1,0 +1,10 @@
+#include "shell/ClientScreens.h"
+
+#include "scenes/CNewLoginScenLayer.h"
+#include "shell/CLayerNotify.h"
+
+void registerClientScreens(CLayerNotify& router) {
+    // The first scene and the way back to it both show a fresh login screen.
+    for (const char* target : {"CMainScene", "NewLoginLayer"})
+        router.registerScreen(target, [] { return CNewLoginScenLayer::loadLayer(); });
+}
