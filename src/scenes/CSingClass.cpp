@@ -121,8 +121,9 @@ std::vector<_LobbyGameRoomButton> CSingClass::lobbyGameRoomButtonsFromJson(const
     rapidjson::Document document;
     document.Parse(text.c_str(), text.size());
     if (document.HasParseError() || !document.IsObject()) return {};
-    auto list = document.FindMember("lobbyName");
-    if (list == document.MemberEnd() || !list->value.IsArray()) return {};
+    const rapidjson::Value& root = document;
+    auto list = root.FindMember("lobbyName");
+    if (list == root.MemberEnd() || !list->value.IsArray()) return {};
     std::vector<_LobbyGameRoomButton> cards;
     for (const rapidjson::Value& element : list->value.GetArray()) {
         std::optional<_LobbyGameRoomButton> card = readCard(element);

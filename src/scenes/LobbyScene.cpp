@@ -658,13 +658,15 @@ void LobbyScene::onEnter() {
     if (!rollingNotice_) addRollingNotice();
 }
 
-// Placed by the horn in the layout, inside the horn bar.
+// Placed by the horn in the layout (the point is the layout's, the ticker the
+// horn bar's child), as high as the bar: a taller ticker's edge would cross
+// the user panel above it.
 void LobbyScene::addRollingNotice() {
     if (!hornImage_ || !hornBar_ || !hornBar_->getParent()) return;
     const eng::Size horn = hornImage_->getContentSize();
     const eng::Vec2 at(hornImage_->getPositionX() + 0.7f * horn.width, hornImage_->getPositionY() - 0.6f * horn.height);
     const eng::Vec2 inBar = hornBar_->convertToNodeSpace(hornBar_->getParent()->convertToWorldSpace(at));
-    const eng::Size size(0.78f * hornBar_->getContentSize().width, 0.2f * CAutoScreen::sceneSize.height);
+    const eng::Size size(0.78f * hornBar_->getContentSize().width, hornBar_->getContentSize().height);
     rollingNotice_ = CRollingSubtitle::create(inBar, size, kNoticeBackground, 0, kNoticeFontSize, kNoticeStep,
                                               kNoticeFactor);
     hornBar_->addChild(rollingNotice_, kNoticeZOrder);

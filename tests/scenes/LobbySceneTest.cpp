@@ -205,7 +205,7 @@ TEST_F(LobbySceneTest, TheRollingNoticeSitsInTheHornBarAndTakesSystemMessages) {
     EXPECT_FLOAT_EQ(corner.x, hornAt.x + 0.7f * horn->getContentSize().width);
     EXPECT_FLOAT_EQ(corner.y, hornAt.y - 0.6f * horn->getContentSize().height);
     EXPECT_FLOAT_EQ(notice->getRect().size.width, 0.78f * bar->getContentSize().width);
-    EXPECT_FLOAT_EQ(notice->getRect().size.height, 0.2f * 640);
+    EXPECT_FLOAT_EQ(notice->getRect().size.height, bar->getContentSize().height);
 
     const char16_t text[] = u"系统维护通知";
     std::vector<uint8_t> record(4 + sizeof text - 2, 0);  // flags and length, the text without its end
