@@ -40,7 +40,9 @@ int32_t intMember(const rapidjson::Value& object, const char* key) {
 
 float numberMember(const rapidjson::Value& object, const char* key) {
     auto found = object.FindMember(key);
-    return found != object.MemberEnd() && found->value.IsNumber() ? static_cast<float>(found->value.GetDouble()) : 1.0f;
+    return found != object.MemberEnd() && found->value.IsNumber()
+               ? static_cast<float>(found->value.GetDouble())
+               : 1.0f;
 }
 
 // A card with all six texts, else nothing.
@@ -49,10 +51,10 @@ std::optional<_LobbyGameRoomButton> readCard(const rapidjson::Value& card) {
     auto actionMember = card.FindMember("imageAction");
     const rapidjson::Value* action =
         actionMember != card.MemberEnd() && actionMember->value.IsObject() ? &actionMember->value : nullptr;
-    std::optional<std::string> texts[6] = {textMember(card, "imageBackGroud1"), textMember(card, "imageBackGroud2"),
-                                           textMember(card, "imageTitleBg"),    textMember(card, "imageTitle"),
-                                           textMember(card, "gameRoomName"),
-                                           action ? textMember(*action, "imageActionName") : std::nullopt};
+    std::optional<std::string> texts[6] = {
+        textMember(card, "imageBackGroud1"), textMember(card, "imageBackGroud2"),
+        textMember(card, "imageTitleBg"),    textMember(card, "imageTitle"),
+        textMember(card, "gameRoomName"),    action ? textMember(*action, "imageActionName") : std::nullopt};
     for (const auto& text : texts)
         if (!text) return std::nullopt;
     _LobbyGameRoomButton button;
@@ -93,7 +95,8 @@ eng::Sprite* CSingClass::fishGifSprite(const std::string& sheet, int rows, int c
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
             animation->addSpriteFrameWithTexture(
-                texture, eng::Rect(width * static_cast<float>(column), height * static_cast<float>(row), width, height));
+                texture, eng::Rect(width * static_cast<float>(column), height * static_cast<float>(row),
+                                   width, height));
     animation->setDelayPerUnit(kSheetFrameDelay);
     eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(animation->getFrames().front().get());
     eng::Animate* play = eng::Animate::create(animation);

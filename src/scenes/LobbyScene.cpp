@@ -75,12 +75,12 @@ constexpr ButtonRoute kButtonRoutes[] = {
     {"rd_bt_mission", "CMissionLayer", ""},    {"rd_bt_exchange", "GameShopLayer", "ExchangeInterface"},
     {"rd_bt_shop", "GameShopLayer", ""},
 };
-constexpr const char* kAllButtons[] = {"lu_bt_head",    "ru_bt_exit",    "ru_bt_set",      "ru_bt_refresh",
-                                       "rd_bt_activity", "rd_bt_mission", "rd_bt_notice",   "rd_bt_exchange",
-                                       "rd_bt_shop"};
+constexpr const char* kAllButtons[] = {"lu_bt_head",    "ru_bt_exit",     "ru_bt_set",
+                                       "ru_bt_refresh", "rd_bt_activity", "rd_bt_mission",
+                                       "rd_bt_notice",  "rd_bt_exchange", "rd_bt_shop"};
 // The buttons the beginner's guide points at, in the order it keeps them.
-constexpr const char* kGuideButtons[] = {"lu_bt_head", "ru_bt_refresh", "ru_bt_set",      "ru_bt_exit",
-                                         "rd_bt_notice", "rd_bt_shop",   "rd_bt_exchange", "rd_bt_activity"};
+constexpr const char* kGuideButtons[] = {"lu_bt_head",   "ru_bt_refresh", "ru_bt_set",      "ru_bt_exit",
+                                         "rd_bt_notice", "rd_bt_shop",    "rd_bt_exchange", "rd_bt_activity"};
 
 std::string dictionaryText(const char* file, const std::string& key) {
     eng::Dictionary* strings = eng::Dictionary::createWithContentsOfFile(file);
@@ -162,11 +162,14 @@ bool LobbyScene::init() {
     initLobbyScene();
     setKeypadEnabled(true);
     eng::NotificationCenter& center = eng::NotificationCenter::getInstance();
-    center.addObserver(this, [this](eng::Ref* o) { ccNotifyWithSocketDisconnect(o); }, "ccNd_Socket_Disconnect");
-    center.addObserver(this, [this](eng::Ref* o) { ccNotifyWithSocketConnectResult(o); },
-                       "ccNd_Socket_ConnectResult");
-    center.addObserver(this, [this](eng::Ref* o) { ccNotifyWithChangeHead(o); }, "changeHead");
-    center.addObserver(this, [this](eng::Ref* o) { ccNotifyWithUpdateScore(o); }, "update score");
+    center.addObserver(
+        this, [this](eng::Ref* o) { ccNotifyWithSocketDisconnect(o); }, "ccNd_Socket_Disconnect");
+    center.addObserver(
+        this, [this](eng::Ref* o) { ccNotifyWithSocketConnectResult(o); }, "ccNd_Socket_ConnectResult");
+    center.addObserver(
+        this, [this](eng::Ref* o) { ccNotifyWithChangeHead(o); }, "changeHead");
+    center.addObserver(
+        this, [this](eng::Ref* o) { ccNotifyWithUpdateScore(o); }, "update score");
     promptStrings_ = eng::Dictionary::createWithContentsOfFile(kPromptFile);
     CFrameData* hub = GetFrameData();
     if (hub->getSocketConnect()) {
@@ -229,11 +232,14 @@ void LobbyScene::showUserPanel() {
     CGameData* session = CGameData::getInstance();
     showHead(session->getFaceId());
     setVipShown(isVipShown(hub->getMemberOrder(), hub->getMemberOverDate()));
-    if (auto* page = dynamic_cast<eng::Sprite*>(layoutLayer_->getNodeWithName("bt_rightPage"))) page->setFlipX(true);
+    if (auto* page = dynamic_cast<eng::Sprite*>(layoutLayer_->getNodeWithName("bt_rightPage")))
+        page->setFlipX(true);
     if (nameLabel_) nameLabel_->setString(toUtf8(session->getNickName()));
     if (idLabel_) idLabel_->setString(std::to_string(session->getGameId()));
     showGold(session->getScore());
-    if (phoneLabel_) phoneLabel_->setString(getStringByIntNum(session->getPropertyManager().GetPropertyCount(kPropertyOne)));
+    if (phoneLabel_)
+        phoneLabel_->setString(
+            getStringByIntNum(session->getPropertyManager().GetPropertyCount(kPropertyOne)));
 }
 
 // A membership that ends today has ended; one that ended before must not show either.
@@ -270,8 +276,8 @@ void LobbyScene::showGold(int64_t gold) {
 
 void LobbyScene::setUpButtons() {
     for (const char* name : kAllButtons)
-        layoutLayer_->setButtonTouchEndedEvent(name, this, spriteHandler(this, &LobbyScene::ccButtonEventWithMenuBtn),
-                                               kButtonPriority);
+        layoutLayer_->setButtonTouchEndedEvent(
+            name, this, spriteHandler(this, &LobbyScene::ccButtonEventWithMenuBtn), kButtonPriority);
     for (const char* hidden : {"rd_bt_mission", "rd_missionMark", "rd_missionMark_b"})
         layoutLayer_->setNodeVisible(hidden, false);
     std::vector<eng::Vec2>& guide = CSingClass::singleClass()->guidePoints;
@@ -345,7 +351,8 @@ void LobbyScene::fillCard(eng::TableViewCell* cell, unsigned idx) {
     if (eng::Sprite* back = eng::Sprite::create(card.imageBackGroud2)) {
         back->setPosition(size.width / 2, 0.4f * size.height);
         cell->addChild(back, 0);
-        if (eng::Sprite* fish = CSingClass::fishGifSprite(card.imageActionName, card.actionWidth, card.actionHeight, true)) {
+        if (eng::Sprite* fish =
+                CSingClass::fishGifSprite(card.imageActionName, card.actionWidth, card.actionHeight, true)) {
             fish->setPosition(back->getContentSize().width / 2, back->getContentSize().height / 2);
             fish->setScale(card.imageScale);
             back->addChild(fish);
@@ -364,13 +371,15 @@ void LobbyScene::fillCard(eng::TableViewCell* cell, unsigned idx) {
             plate->addChild(title);
         }
     }
-    if (static_cast<int>(idx) >= kGuideCards || eng::UserDefault::getInstance().getIntegerForKey(kNewbieGuideFlag) != 0)
+    if (static_cast<int>(idx) >= kGuideCards ||
+        eng::UserDefault::getInstance().getIntegerForKey(kNewbieGuideFlag) != 0)
         return;
     const eng::Size faceSize = face->getContentSize();
     const eng::Vec2 point(face->getPositionX() + static_cast<float>(idx) * faceSize.width,
                           face->getPositionY() + 0.42f * faceSize.height);
     std::vector<eng::Vec2>& guide = CSingClass::singleClass()->guidePoints;
-    if (std::find(guide.begin(), guide.end(), point) == guide.end()) guide.push_back(point);  // cells are remade
+    if (std::find(guide.begin(), guide.end(), point) == guide.end())
+        guide.push_back(point);  // cells are remade
 }
 
 void LobbyScene::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
@@ -408,7 +417,8 @@ void LobbyScene::ccAlertButtonWithMatch(eng::Ref* alert) {
     if (selectedCard_ < 0 || static_cast<size_t>(selectedCard_) >= roomButtons_.size()) return;
     CProjectDefine* project = GetProject();
     project->currentKindID = project->matchKindID;
-    tryToEnterMatch(roomButtons_[static_cast<size_t>(selectedCard_)].gameRoomName, prompt("MatchRoomPromptLower"));
+    tryToEnterMatch(roomButtons_[static_cast<size_t>(selectedCard_)].gameRoomName,
+                    prompt("MatchRoomPromptLower"));
 }
 
 std::string LobbyScene::prompt(const std::string& key) const {
@@ -513,10 +523,9 @@ std::string LobbyScene::logonAccount() {
 
 void LobbyScene::accountLogon(const std::string& account) {
     const uint32_t channel = static_cast<uint32_t>(CAndroidClass::getChannelId());
-    GetFrameData()->sendPacketWithVisitorLogonKindID(GetProject()->gameKindID, kDeviceType,
-                                                     CAndroidClass::androidVisitorName(), channel,
-                                                     toUcs2<33>(CMD5::digestText(account.c_str())), account,
-                                                     CAndroidClass::getMachineID());
+    GetFrameData()->sendPacketWithVisitorLogonKindID(
+        GetProject()->gameKindID, kDeviceType, CAndroidClass::androidVisitorName(), channel,
+        toUcs2<33>(CMD5::digestText(account.c_str())), account, CAndroidClass::getMachineID());
 }
 
 void LobbyScene::onSocketSubGPLogonOrRegistSuc(const void*, uint16_t) {
@@ -534,7 +543,8 @@ void LobbyScene::onSocketSubGPLogonOrRegistFail(const void* data, uint16_t size)
 }
 
 void LobbyScene::OnQueryIndividual(const void* data, uint16_t size) {
-    eng::NotificationCenter::getInstance().addObserver(this, [this](eng::Ref* o) { ccNotifyWithGetVIP(o); }, "GetVIP");
+    eng::NotificationCenter::getInstance().addObserver(
+        this, [this](eng::Ref* o) { ccNotifyWithGetVIP(o); }, "GetVIP");
     CMD_GP_UserIndividual answer{};
     if (!copyFrom(data, size, answer)) return;
     showGold(answer.lScore);
@@ -664,7 +674,8 @@ void LobbyScene::onEnter() {
 void LobbyScene::addRollingNotice() {
     if (!hornImage_ || !hornBar_ || !hornBar_->getParent()) return;
     const eng::Size horn = hornImage_->getContentSize();
-    const eng::Vec2 at(hornImage_->getPositionX() + 0.7f * horn.width, hornImage_->getPositionY() - 0.6f * horn.height);
+    const eng::Vec2 at(hornImage_->getPositionX() + 0.7f * horn.width,
+                       hornImage_->getPositionY() - 0.6f * horn.height);
     const eng::Vec2 inBar = hornBar_->convertToNodeSpace(hornBar_->getParent()->convertToWorldSpace(at));
     const eng::Size size(0.78f * hornBar_->getContentSize().width, hornBar_->getContentSize().height);
     rollingNotice_ = CRollingSubtitle::create(inBar, size, kNoticeBackground, 0, kNoticeFontSize, kNoticeStep,
@@ -676,7 +687,8 @@ void LobbyScene::addRollingNotice() {
 void LobbyScene::runEntryPrompts() {
     CSingClass* session = CSingClass::singleClass();
     eng::UserDefault& settings = eng::UserDefault::getInstance();
-    if (session->dailyActivityPrompt && settings.getStringForKey(kSameDayTime) != compactDateText(todayDate())) {
+    if (session->dailyActivityPrompt &&
+        settings.getStringForKey(kSameDayTime) != compactDateText(todayDate())) {
         PostLayerNotification("CActivityLayer", "");
         session->dailyActivityPrompt = false;
     }

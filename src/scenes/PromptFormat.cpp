@@ -23,7 +23,8 @@ size_t conversionEnd(const std::string& format, size_t at) {
         skip(isDigit);
     }
     skip([](char c) { return std::strchr(kLengths, c) != nullptr && c != '\0'; });
-    if (i < format.size() && format[i] != '\0' && std::strchr(kConversions, format[i]) != nullptr) return i + 1;
+    if (i < format.size() && format[i] != '\0' && std::strchr(kConversions, format[i]) != nullptr)
+        return i + 1;
     return std::string::npos;
 }
 

@@ -66,8 +66,8 @@ private:
     eng::Rect rect_;
     float step_ = 0;
     std::deque<stRollingSubtitleContent> queue_;
-    eng::ClippingNode* clipper_ = nullptr;  // child
-    eng::Node* background_ = nullptr;       // child
+    eng::ClippingNode* clipper_ = nullptr;              // child
+    eng::Node* background_ = nullptr;                   // child
     std::array<eng::LabelTTF*, kLabelCount> labels_{};  // children of the clipper
     std::array<bool, kLabelCount> running_{};
     unsigned shownCount_ = 0;  // messages started so far: the colour alternates with it

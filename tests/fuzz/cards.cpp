@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::vector<_LobbyGameRoomButton> cards = CSingClass::lobbyGameRoomButtonsFromJson(text);
     for (const _LobbyGameRoomButton& card : cards)
-        if (card.gameRoomName.empty() || card.imageTitle.empty()) __builtin_trap();  // never a card without its texts
+        if (card.gameRoomName.empty() || card.imageTitle.empty())
+            __builtin_trap();  // never a card without its texts
     (void)fillPrompt(text, {"1", "万"});
     return 0;
 }

@@ -35,7 +35,8 @@ SilentPeer::SilentPeer() {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        listen(listener_, 4) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        listen(listener_, 4) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return;
     fcntl(listener_, F_SETFL, O_NONBLOCK);
     port_ = ntohs(address.sin_port);
@@ -54,7 +55,8 @@ size_t SilentPeer::received() {
     }
     char buffer[4096];
     for (int connection : connections_)
-        for (ssize_t n; (n = recv(connection, buffer, sizeof buffer, 0)) > 0;) received_ += static_cast<size_t>(n);
+        for (ssize_t n; (n = recv(connection, buffer, sizeof buffer, 0)) > 0;)
+            received_ += static_cast<size_t>(n);
     return received_;
 }
 
@@ -123,7 +125,8 @@ void LobbyTest::listRooms(const std::vector<Room>& rooms) {
 void LobbyTest::connectHub() {
     bool reported = false;
     auto& center = eng::NotificationCenter::getInstance();
-    center.addObserver(&reported, [&reported](eng::Ref*) { reported = true; }, "ccNd_Socket_ConnectResult");
+    center.addObserver(
+        &reported, [&reported](eng::Ref*) { reported = true; }, "ccNd_Socket_ConnectResult");
     GetFrameData()->doConnect("127.0.0.1", peer.port());
     const bool up = fishtest::stepUntilWithin([&] {
         peer.received();

@@ -90,10 +90,12 @@ TEST_F(LobbyRoomEntryTest, AnOrdinaryCardWeighsTheGoldAgainstTheRoomLimits) {
     };
     const Case cases[] = {
         {"no maximum, exactly the minimum", 5000, 0, 5000, true, nullptr, nullptr},
-        {"one short of the minimum", 5000, 0, 4999, false, "您的金币不足5000，无法进入该房间，是否前往充值？", nullptr},
-        {"a minimum in units of ten thousand", 20000, 0, 100, false, "您的金币不足2万，无法进入该房间，是否前往充值？",
+        {"one short of the minimum", 5000, 0, 4999, false, "您的金币不足5000，无法进入该房间，是否前往充值？",
          nullptr},
-        {"one over the maximum", 0, 1000000, 1000001, false, nullptr, "您的金币已超过100万，请前往更高级的房间！"},
+        {"a minimum in units of ten thousand", 20000, 0, 100, false,
+         "您的金币不足2万，无法进入该房间，是否前往充值？", nullptr},
+        {"one over the maximum", 0, 1000000, 1000001, false, nullptr,
+         "您的金币已超过100万，请前往更高级的房间！"},
         {"exactly the maximum", 0, 1000000, 1000000, true, nullptr, nullptr},
         {"a negative maximum is none", 5000, -1, 1'000'000'000'000, true, nullptr, nullptr},
     };
@@ -202,16 +204,18 @@ TEST_F(LobbyRoomEntryTest, RoomsAreOrderedByTheirMinimumHighestFirst) {
 // Highest minimum first; a room fits from its minimum up to, not including, its
 // maximum, and without one (0 or less) it has no upper bound.
 TEST_F(LobbyRoomEntryTest, TheAutomaticEntryPicksTheHighestMinimumThatFits) {
-    const std::vector<Room> rooms = {{301, 601, "A", 0, 10000},      {302, 601, "B", 5000, 0},
-                                     {303, 601, "C", 100000, 1000000}, {304, 601, "D", 2000000, 0},
+    const std::vector<Room> rooms = {{301, 601, "A", 0, 10000},
+                                     {302, 601, "B", 5000, 0},
+                                     {303, 601, "C", 100000, 1000000},
+                                     {304, 601, "D", 2000000, 0},
                                      {305, 601, "E", 50000, -5}};
     listRooms(rooms);
     struct Case {
         int64_t gold;
         int expected;  // 0: none
     };
-    for (Case c : {Case{500000, 303}, Case{5000000, 304}, Case{60000, 305}, Case{1000000, 305}, Case{9999, 302},
-                   Case{4999, 301}, Case{-1, 0}}) {
+    for (Case c : {Case{500000, 303}, Case{5000000, 304}, Case{60000, 305}, Case{1000000, 305},
+                   Case{9999, 302}, Case{4999, 301}, Case{-1, 0}}) {
         SCOPED_TRACE(c.gold);
         CGameData::getInstance()->setScore(c.gold);
         uint16_t serverId = 0;
@@ -223,10 +227,11 @@ TEST_F(LobbyRoomEntryTest, TheAutomaticEntryPicksTheHighestMinimumThatFits) {
 }
 
 TEST_F(LobbyRoomEntryTest, AKickWithTheAutoEnterFlagEntersTheBestRoomAtOnce) {
-    const std::vector<Room> rooms = {{301, 601, "A", 0, 10000}, {303, 601, "C", 100000, 1000000},
-                                     {304, 601, "D", 2000000, 0}};
+    const std::vector<Room> rooms = {
+        {301, 601, "A", 0, 10000}, {303, 601, "C", 100000, 1000000}, {304, 601, "D", 2000000, 0}};
     lobbyWith(rooms, 5000000);
-    ASSERT_TRUE(fishtest::stepUntilWithin([&] { return peer.received() == 12; }));  // the lobby's kick request
+    ASSERT_TRUE(
+        fishtest::stepUntilWithin([&] { return peer.received() == 12; }));  // the lobby's kick request
     // Without the flag a kick only asks for the personal data.
     lobby->OnUserKickedNotify(nullptr, 0);
     EXPECT_FALSE(closing());

@@ -53,7 +53,8 @@ TEST_F(LobbySceneTest, TheUserPanelShowsTheSession) {
     EXPECT_EQ(labelText("phoneNum"), "7");
     auto* head = dynamic_cast<CSpriteButton*>(widget("lu_bt_head"));
     ASSERT_NE(head, nullptr);
-    EXPECT_EQ(head->getNormalPicture()->getTexture(), eng::TextureCache::getInstance().addImage("changeHead/3.png"));
+    EXPECT_EQ(head->getNormalPicture()->getTexture(),
+              eng::TextureCache::getInstance().addImage("changeHead/3.png"));
     EXPECT_TRUE(dynamic_cast<eng::Sprite*>(widget("bt_rightPage"))->isFlipX());
     EXPECT_FALSE(widget("rd_bt_mission")->isVisible());
     EXPECT_EQ(widget("goldNum")->getTag(), 2222);
@@ -65,7 +66,8 @@ TEST_F(LobbySceneTest, TheUserPanelShowsTheSession) {
     EXPECT_EQ(hub->getSystemMessageInterface(), lobby.get());
     EXPECT_EQ(hub->getUserKickInterface(), lobby.get());
     EXPECT_EQ(hub->getIndividualInterface(), lobby.get());
-    EXPECT_TRUE(fishtest::stepUntilWithin([&] { return peer.received() == 12; }, 500)) << peer.received();  // the kick request
+    EXPECT_TRUE(fishtest::stepUntilWithin([&] { return peer.received() == 12; }, 500))
+        << peer.received();  // the kick request
     EXPECT_EQ(CSingClass::singleClass()->guidePoints.size(), 8u);
 }
 
@@ -79,7 +81,8 @@ TEST_F(LobbySceneTest, TheRoomCardsLieInAHorizontalTableAcrossTheRoomBand) {
     EXPECT_EQ(table->getDirection(), eng::ScrollViewDirection::HORIZONTAL);
     EXPECT_EQ(table->getVerticalFillOrder(), eng::TableView::VerticalFillOrder::TOP_DOWN);
     EXPECT_EQ(table->getTouchPriority(), -128);
-    const eng::Size card = eng::TextureCache::getInstance().addImage("Lobby/lobbySelect1.png")->getContentSize();
+    const eng::Size card =
+        eng::TextureCache::getInstance().addImage("Lobby/lobbySelect1.png")->getContentSize();
     EXPECT_EQ(table->getViewSize(), eng::Size(1024, card.height));
     auto* band = dynamic_cast<LayerEx*>(widget("LayerEx_GameRoom"));
     ASSERT_NE(band, nullptr);
@@ -132,9 +135,12 @@ TEST_F(LobbySceneTest, TheVipSignShowsOnlyWhileTheMembershipRuns) {
 
 TEST_F(LobbySceneTest, EveryButtonAsksTheRouterForItsScreen) {
     ASSERT_NE(makeLobby(), nullptr);
-    const Routes expected = {{"SetPersonInforLayer", ""}, {"NewLoginLayer", ""},
-                             {"CSettingLayer", ""},       {"CActivityLayer", ""},
-                             {"GameShopLayer", "ExchangeInterface"}, {"GameShopLayer", ""}};
+    const Routes expected = {{"SetPersonInforLayer", ""},
+                             {"NewLoginLayer", ""},
+                             {"CSettingLayer", ""},
+                             {"CActivityLayer", ""},
+                             {"GameShopLayer", "ExchangeInterface"},
+                             {"GameShopLayer", ""}};
     for (const char* button : {"lu_bt_head", "ru_bt_exit", "ru_bt_set", "rd_bt_activity", "rd_bt_exchange",
                                "rd_bt_shop", "rd_bt_notice"})
         tap(button);
@@ -180,7 +186,8 @@ TEST_F(LobbySceneTest, ANewHeadAndANewScoreShowAtOnce) {
     const uint16_t face = 5;
     post("changeHead", &face, sizeof face);
     auto* head = dynamic_cast<CSpriteButton*>(widget("lu_bt_head"));
-    EXPECT_EQ(head->getNormalPicture()->getTexture(), eng::TextureCache::getInstance().addImage("changeHead/5.png"));
+    EXPECT_EQ(head->getNormalPicture()->getTexture(),
+              eng::TextureCache::getInstance().addImage("changeHead/5.png"));
     CGameData::getInstance()->setScore(31);
     post("update score");
     EXPECT_EQ(labelText("goldNum"), "31");
@@ -215,7 +222,8 @@ TEST_F(LobbySceneTest, TheRollingNoticeSitsInTheHornBarAndTakesSystemMessages) {
     EXPECT_EQ(notice->getLabel(1)->getString(), "系统维护通知");
     EXPECT_EQ(notice->getLabel(1)->getColor(), eng::Color3B::YELLOW);
     // Drawn inside its clip only.
-    const eng::Rect clip = notice->getClipper()->clipRectInWorld(notice->getClipper()->getNodeToWorldTransform());
+    const eng::Rect clip =
+        notice->getClipper()->clipRectInWorld(notice->getClipper()->getNodeToWorldTransform());
     int clipped = 0;
     for (const auto& command : renderer.commands())
         if (command.isClipped() && command.clipArea() == clip) ++clipped;
@@ -237,8 +245,8 @@ TEST_F(LobbySceneTest, EntryPromptsOpenTheGuideOnceAndTheDaysActivity) {
     // Already shown today, guide seen: nothing.
     routes.clear();
     const CalendarDate today = todayDate();
-    settings.setStringForKey("sameDayTime",
-                             std::to_string(today.year) + std::to_string(today.month) + std::to_string(today.day));
+    settings.setStringForKey(
+        "sameDayTime", std::to_string(today.year) + std::to_string(today.month) + std::to_string(today.day));
     CSingClass::singleClass()->dailyActivityPrompt = true;
     ASSERT_NE(makeLobby(), nullptr);
     step(0.2f);
@@ -286,8 +294,8 @@ TEST_F(LobbySceneTest, ComingBackFromARoomLogsOnAgainWithTheSameAccount) {
         const char* partnerName;
         const char* account;
     };
-    for (Case c : {Case{false, "", "apwbf-932"}, Case{true, "", "apwbf-932"}, Case{true, "partner-7", "partner-7"},
-                   Case{false, "partner-7", "apwbf-932"}}) {
+    for (Case c : {Case{false, "", "apwbf-932"}, Case{true, "", "apwbf-932"},
+                   Case{true, "partner-7", "partner-7"}, Case{false, "partner-7", "apwbf-932"}}) {
         SCOPED_TRACE(c.account);
         GetFrameData()->setSocketCloseAndRemove();
         CSingClass::singleClass()->partnerLogin = c.partner;

@@ -26,7 +26,8 @@ std::string list(const std::vector<std::string>& cards) {
 }
 
 TEST(RoomCardFileTest, CardsAreReadInOrderWithTheirAnimation) {
-    const std::vector<_LobbyGameRoomButton> cards = CSingClass::lobbyGameRoomButtonsFromJson(list({card("一"), card("二")}));
+    const std::vector<_LobbyGameRoomButton> cards =
+        CSingClass::lobbyGameRoomButtonsFromJson(list({card("一"), card("二")}));
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(cards[0].gameRoomName, "一");
     EXPECT_EQ(cards[1].gameRoomName, "二");
@@ -63,7 +64,8 @@ TEST(RoomCardFileTest, AnyFaultyCardOrListGivesNoCardsAtAll) {
         list({card("一")}).substr(0, 40),
         "",
     };
-    for (const std::string& text : cases) EXPECT_TRUE(CSingClass::lobbyGameRoomButtonsFromJson(text).empty()) << text;
+    for (const std::string& text : cases)
+        EXPECT_TRUE(CSingClass::lobbyGameRoomButtonsFromJson(text).empty()) << text;
 }
 
 TEST(RoomCardFileTest, NumbersOfTheWrongTypeReadAsNoAnimation) {
@@ -93,7 +95,8 @@ TEST(PromptFormatTest, ConversionsTakeTheValuesInOrderWhateverTheirType) {
     };
     const Case cases[] = {
         {"您的金币不足%lld%s，无法进入", {"2", "万"}, "您的金币不足2万，无法进入"},
-        {"是否报名参加%s？报名需要%lld万金币（%lld千）。", {"初级比赛房", "2", "20"},
+        {"是否报名参加%s？报名需要%lld万金币（%lld千）。",
+         {"初级比赛房", "2", "20"},
          "是否报名参加初级比赛房？报名需要2万金币（20千）。"},
         {"%d%% and %5.2f", {"7", "x"}, "7% and x"},
         {"too few %s %s", {"one"}, "too few one "},

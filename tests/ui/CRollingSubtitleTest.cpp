@@ -108,7 +108,8 @@ TEST_F(CRollingSubtitleTest, TextsAppendedWhileOthersScrollWaitTheirTurn) {
 
 TEST_F(CRollingSubtitleTest, TextIsDrawnClippedToTheRectangleOverABackgroundShownWithTheFirstMessage) {
     EXPECT_FALSE(ticker->getBackground()->isVisible());
-    for (const auto& command : renderer.commands()) EXPECT_NE(command.texture, nullptr) << "nothing shown yet";
+    for (const auto& command : renderer.commands())
+        EXPECT_NE(command.texture, nullptr) << "nothing shown yet";
     EXPECT_EQ(ticker->getClipper()->getClipRect(), eng::Rect(100, 50, 300, 40));
 
     ticker->push_back(kAsked, "你好，欢迎");
