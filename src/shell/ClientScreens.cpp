@@ -1,6 +1,7 @@
 #include "shell/ClientScreens.h"
 
 #include "scenes/CNewLoginScenLayer.h"
+#include "scenes/LobbyScene.h"
 #include "scenes/RoomStandInLayer.h"
 #include "shell/CLayerNotify.h"
 
@@ -8,5 +9,6 @@ void registerClientScreens(CLayerNotify& router) {
     // The first scene and the way back to it both show a fresh login screen.
     for (const char* target : {"CMainScene", "NewLoginLayer"})
         router.registerScreen(target, [] { return CNewLoginScenLayer::loadLayer(); });
+    router.registerScreen("LobbyScene", [] { return LobbyScene::lobbyScene(); });
     router.registerScreen("CGameLayer", [] { return RoomStandInLayer::create(); });
 }
