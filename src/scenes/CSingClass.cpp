@@ -95,7 +95,6 @@ eng::Sprite* CSingClass::fishGifSprite(const std::string& sheet, int rows, int c
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
             animation->addSpriteFrameWithTexture(
-                texture, eng::Rect(width * static_cast<float>(column), height * static_cast<float>(row), width, height));
                 texture, eng::Rect(width * static_cast<float>(column), height * static_cast<float>(row),
                                    width, height));
     animation->setDelayPerUnit(kSheetFrameDelay);
