@@ -143,7 +143,9 @@ def lobby(L):
                ("ru_bt_refresh", "刷新", 0.33, 720, 600), ("rd_bt_activity", "活动", 0.08, 420, 44),
                ("rd_bt_mission", "任务", 0.13, 540, 44), ("rd_bt_notice", "公告", 0.5, 660, 44),
                ("rd_bt_exchange", "兑换", 0.8, 780, 44), ("rd_bt_shop", "商城", 0.95, 900, 44)]
-    kids = [image("u_topBar", bar, W / 2, 590),
+    # The login screen's sea behind the lobby, wide enough for a 19.5:9 screen.
+    kids = [image("lobby_bg", "LogScene/bg.jpg", W / 2, H / 2, scaleX=1.4, scaleY=1.4),
+            image("u_topBar", bar, W / 2, 590),
             image("lu_bg_head", head_bg, 60, 585),
             button("lu_bt_head", ("changeHead/0.png", "changeHead/0.png"), 60, 585),
             image("lu_VIPSign", "NewSetPersonInf/VIP_sign.png", 100, 620),

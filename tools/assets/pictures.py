@@ -180,7 +180,9 @@ def card_bg(i):
 
     def paint(ctx, w, h):
         draw.round_rect(ctx, 6, 6, w - 12, h - 12, 26)
-        fill_stroke(ctx, draw.vgrad(0, h, [(0, hsv(hue, 0.45, 1)), (1, hsv(hue + 0.05, 0.9, 0.65))]), INK, 5)
+        # A see-through middle: the room's fish swim behind the face.
+        fill_stroke(ctx, draw.vgrad(0, h, [(0, hsv(hue, 0.45, 1)), (0.5, hsv(hue, 0.6, 0.9, 0.3)),
+                                           (1, hsv(hue + 0.05, 0.9, 0.65))]), INK, 5)
         draw.round_rect(ctx, 18, 18, w - 36, h - 36, 18)
         draw.rgba(ctx, (1, 1, 1, 0.5))
         ctx.set_line_width(3)
