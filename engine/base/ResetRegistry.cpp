@@ -22,6 +22,12 @@ void ResetRegistry::add(Reset reset) {
     if (std::find(list.begin(), list.end(), reset) == list.end()) list.push_back(reset);
 }
 
+void ResetRegistry::addNewest(Reset reset) {
+    auto& list = resets();
+    std::erase(list, reset);
+    list.push_back(reset);
+}
+
 void ResetRegistry::resetAll() {
     // Objects released by the pool may still reach singletons, so drain it first.
     AutoreleasePool::reset();

@@ -11,6 +11,10 @@ public:
 
     // Adds a reset once; adding the same function again does nothing.
     static void add(Reset reset);
+    // Adds a reset, or moves it, so that it runs before every reset added so far:
+    // for an object that from now on needs the others while it is destroyed (a
+    // cache whose worker thread must stop before the director goes).
+    static void addNewest(Reset reset);
     static void resetAll();
 };
 

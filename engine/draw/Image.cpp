@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/base/Log.h"
 #include "engine/draw/JpegDecoder.h"
 
 // The decoder is third-party C; its own warnings are not ours to fix.
@@ -56,26 +55,28 @@ bool pngChunksFit(std::span<const uint8_t> b) {
 
 }  // namespace
 
+bool Image::fail(const char* why) {
+    *this = Image();
+    failure_ = why;
+    return false;
+}
+
 bool Image::initWithBytes(std::span<const uint8_t> bytes) {
     *this = Image();
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
+    if (bytes.empty()) return fail("empty file");
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return fail("file too large");
     if (JpegDecoder::isJpeg(bytes)) {
-        if (!JpegDecoder::decode(bytes, kMaxSide, width_, height_, sourceChannels_, pixels_)) {
-            Log::error("Image: cannot decode a JPEG");
-            *this = Image();
-            return false;
-        }
+        if (!JpegDecoder::decode(bytes, kMaxSide, width_, height_, sourceChannels_, pixels_))
+            return fail("cannot decode the JPEG");
         return true;
     }
-    if (!pngChunksFit(bytes)) {
-        Log::error("Image: not a whole PNG or JPEG");
-        return false;
-    }
+    if (!pngChunksFit(bytes)) return fail("not a whole PNG or JPEG");
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {
-        Log::error("Image: cannot decode (%s)", stbi_failure_reason());
-        return false;
+        // The decoder's reason is a literal behind a thread-local pointer.
+        const char* why = stbi_failure_reason();
+        return fail(why ? why : "cannot decode the PNG");
     }
     width_ = w;
     height_ = h;

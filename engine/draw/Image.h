@@ -13,8 +13,12 @@ public:
     // The largest side accepted; bigger headers are rejected before any allocation.
     static constexpr int kMaxSide = 4096;
 
-    // False (and the image left empty) for anything that does not decode whole.
+    // False (and the image left empty) for anything that does not decode whole;
+    // getFailure() then says why. Logs nothing, so a caller that knows the file
+    // name writes the one line. Safe on any thread (no shared state).
     bool initWithBytes(std::span<const uint8_t> bytes);
+    // Why the last initWithBytes failed; empty text after a success.
+    const char* getFailure() const { return failure_; }
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
@@ -25,10 +29,13 @@ public:
     std::vector<uint8_t> takePixels() { return std::move(pixels_); }
 
 private:
+    bool fail(const char* why);
+
     int width_ = 0;
     int height_ = 0;
     int sourceChannels_ = 0;
     std::vector<uint8_t> pixels_;
+    const char* failure_ = "";
 };
 
 }  // namespace eng

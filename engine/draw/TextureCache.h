@@ -1,23 +1,54 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/draw/Texture2D.h"
 
 namespace eng {
 
+class Image;
+class ImageDecodeWorker;
+
 // Textures by full path: a picture is read and decoded once and shared until
-// it is purged. Main thread.
+// it is purged. Main thread; only its worker thread decodes elsewhere.
 class TextureCache {
 public:
+    // Gets the texture, or null when the picture is missing or does not decode.
+    using AsyncCallback = std::function<void(Texture2D* texture)>;
+
     static TextureCache& getInstance();
     static void destroyInstance();
 
     // The texture of a picture file (PNG or JPEG), loading it on first use.
     // Null, with a log line, when the file is missing or does not decode.
     Texture2D* addImage(const std::string& path);
+    // Loads a picture without holding up the frame: the file is read and decoded
+    // on the cache's worker thread (started on first use), then the texture is
+    // made, cached and `callback` called on the main thread by a later frame step
+    // (through the director's main-thread tasks). It never calls back from inside
+    // this call: a picture already cached, or a file that is missing (one log
+    // line), answers at the next frame step; a file that does not decode answers
+    // null (one log line). Requests for a picture already being decoded share
+    // that decode. `target`, when given, is retained until its callback has run
+    // or has been dropped, so a callback bound to it cannot outlive it.
+    void addImageAsync(const std::string& path, Ref* target, AsyncCallback callback);
+    void addImageAsync(const std::string& path, AsyncCallback callback) {
+        addImageAsync(path, nullptr, std::move(callback));
+    }
+    // Drops the callbacks still waiting for `target` and releases it; the
+    // pictures still load into the cache.
+    void cancelImageAsync(Ref* target);
+    // Decodes asked of the worker and not yet back (one per picture, however many wait).
+    size_t getAsyncLoadCount() const { return decodesInFlight_; }
+
     // Keeps a texture made elsewhere under a key of the caller's choosing.
     void addTexture(const std::string& key, Texture2D* texture);
     // The cached texture for a path or key, without loading; null when absent.
@@ -26,7 +57,8 @@ public:
     // After a lost drawing context: every texture uploads its kept pixels again
     // at its next draw.
     void reloadAllTextures();
-    // Drops the textures that nobody but the cache holds.
+    // Drops the textures that nobody but the cache holds. Pictures still being
+    // decoded are not affected: they arrive in the cache when done.
     void removeUnusedTextures();
     void removeAllTextures();
     void removeTexture(Texture2D* texture);
@@ -34,13 +66,52 @@ public:
     size_t getTextureCount() const { return textures_.size(); }
 
 private:
-    TextureCache() = default;
+    struct Link;
+    struct Waiter {
+        RefPtr<Ref> target;
+        AsyncCallback callback;
+    };
+    struct Answer {
+        Waiter waiter;
+        RefPtr<Texture2D> texture;
+    };
+
+    TextureCache();
+    // Drops every waiting callback and releases its target, after the worker has stopped.
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
     std::string keyFor(const std::string& path) const;
-    void forgetStaleNames();
+    // The cached texture for a name, by the names seen before (no file lookup).
+    Texture2D* cachedTexture(const std::string& path) const;
+    // The full path of an existing picture (remembered), or empty text.
+    std::string resolve(const std::string& path);
+    // Caches a decoded picture; null, with the log line, for one that failed.
+    Texture2D* insertDecoded(const std::string& fullPath, Image& image, const std::string& failure);
+
+    void answerNextFrame(Waiter waiter, Texture2D* texture);
+    void deliverAnswer(uint64_t id);
+    void requestDecode(const std::string& fullPath);
+    void finishDecode(const std::string& fullPath, Image& image, const std::string& failure);
+    // Calls back one answer at a time, so a callback may cancel those after it.
+    void deliver(std::vector<Answer> answers);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     // Names already resolved to a full path, so a cache hit costs no file lookup.
     std::unordered_map<std::string, std::string> resolvedNames_;
+
+    // What the posted main-thread tasks reach the cache through: cleared when the
+    // cache goes, so a task that runs later does nothing.
+    std::shared_ptr<Link> link_;
+    std::unique_ptr<ImageDecodeWorker> worker_;
+    // Callbacks waiting for a decode, by full path.
+    std::unordered_map<std::string, std::vector<Waiter>> decoding_;
+    // Callbacks answered at the next frame, by request number.
+    std::map<uint64_t, Answer> answers_;
+    std::deque<Answer> delivering_;
+    uint64_t nextAnswerId_ = 1;
+    size_t decodesInFlight_ = 0;
 };
 
 }  // namespace eng

@@ -130,13 +130,24 @@ std::vector<uint8_t> FileUtils::getFileData(const std::string& name) const {
         Log::error("file not found: \"%s\"", name.c_str());
         return {};
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::vector<uint8_t> data;
+    if (!readFile(path, data)) {
         Log::error("cannot read \"%s\"", path.c_str());
         return {};
     }
     return data;
+}
+
+bool FileUtils::readFile(const std::string& fullPath, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {

@@ -31,6 +31,9 @@ public:
     // The whole file; empty (and a log line) when it is missing or unreadable.
     std::vector<uint8_t> getFileData(const std::string& name) const;
     std::string getStringFromFile(const std::string& name) const;
+    // The whole file at a full path, without the search paths and without a log
+    // line: false when it cannot be opened or read. Safe from any thread.
+    static bool readFile(const std::string& fullPath, std::vector<uint8_t>& bytes);
 
     // Folder for files the application writes; always ends with '/', created
     // when missing. Defaults to fishclient/ under $XDG_DATA_HOME, else under

@@ -9,6 +9,7 @@
 #include "engine/draw/Sprite.h"
 #include "engine/draw/Texture2D.h"
 #include "engine/render/gles/GlesRenderer.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ScrollView.h"
@@ -161,6 +162,35 @@ TEST_F(DirectorDrawTest, AScrollViewShowsItsContentInsideItsRectangleOnly) {
     EXPECT_EQ(atCanvas(61, 30), (std::vector<int>{0, 0, 0}));  // the strip, past the view's right edge
     EXPECT_EQ(atCanvas(90, 30), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(inkIn(60, 0, 128, 64), 0);
+}
+
+TEST_F(DirectorDrawTest, AClippingNodeUnderAScaledParentLeavesThePixelsOutsideItsRectangleUntouched) {
+    auto* scene = eng::Scene::create();
+    scene->addChild(eng::LayerColor::create({0, 0, 255, 255}));  // blue everywhere first
+    auto* parent = eng::Node::create();
+    parent->setPosition(10, 5);
+    parent->setScale(2);
+    eng::ClippingNode* clip = eng::ClippingNode::create();
+    clip->setPosition(5, 5);
+    clip->setContentSize({20, 10});  // canvas (20, 15) to (60, 35)
+    auto* red = eng::LayerColor::create({255, 0, 0, 255}, 200, 200);
+    red->setPosition(-50, -50);  // covers the whole frame
+    clip->addChild(red);
+    parent->addChild(clip);
+    scene->addChild(parent);
+    drawOneToOne(scene);
+
+    const std::vector<int> kRed{255, 0, 0}, kBlue{0, 0, 255};
+    int redInside = 0, blueOutside = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const bool inside = x >= 20 && x < 60 && y >= 15 && y < 35;
+            redInside += inside && atCanvas(x, y) == kRed;
+            blueOutside += !inside && atCanvas(x, y) == kBlue;
+        }
+    }
+    EXPECT_EQ(redInside, 40 * 20);
+    EXPECT_EQ(blueOutside, 128 * 64 - 40 * 20);
 }
 
 TEST_F(DirectorDrawTest, AChineseLabelHasInkInItsBoxAndNoneOutside) {

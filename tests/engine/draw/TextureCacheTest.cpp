@@ -54,7 +54,8 @@ TEST_F(TextureCacheTest, MissingOrBrokenPicturesGiveNullAndALogLine) {
         logLines.clear();
         EXPECT_EQ(TextureCache::getInstance().addImage(name), nullptr) << name;
         if (*name) {
-            EXPECT_FALSE(logLines.empty()) << name;
+            ASSERT_EQ(logLines.size(), 1u) << name;  // one line, naming the file
+            EXPECT_NE(logLines[0].find(name), std::string::npos) << logLines[0];
         }
     }
     EXPECT_EQ(TextureCache::getInstance().getTextureCount(), 0u);
