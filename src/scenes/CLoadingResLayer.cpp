@@ -241,7 +241,7 @@ void CLoadingResLayer::placeStar() {
 void CLoadingResLayer::placeTipLabel() {
     const eng::Vec2 bar = progressBackground_->getPosition();
     tipLabel_ = CSpriteLabel::spriteLabelWithString("", CSpriteLabel::getDefaultFontName(), kTipFontSize);
-    tipLabel_->setColor(eng::Color3B(255, 255, 0));
+    tipLabel_->setColor(eng::Color3B{255, 255, 0});
     tipLabel_->setPosition(bar.x, bar.y - kTipDrop);
     showRandomTip();
     tipLabel_->runAction(eng::RepeatForever::create(

@@ -185,7 +185,7 @@ TEST_F(LoadingLayerTest, ThePiecesStandAboutTheBarAsTheScreenIsBuilt) {
     CSpriteLabel* tip = layer->getTipLabel();
     expectAt(tip, 512, 105);
     EXPECT_EQ(tip->getFontSize(), 25);
-    EXPECT_EQ(tip->getColor(), eng::Color3B(255, 255, 0));
+    EXPECT_EQ(tip->getColor(), (eng::Color3B{255, 255, 0}));
     EXPECT_THAT(tip->getString(), testing::AnyOfArray(kTip));
     EXPECT_EQ(layer->getStartTimeDigits(), nullptr);  // no match line outside match rooms
 
@@ -281,9 +281,9 @@ TEST_F(LoadingLayerTest, TipsChangeOnlyEveryFourSecondsAndTheLabelPulses) {
         eng::Director::getInstance()->step(0.25f);
         // +100 red stays at 255, then -100 over the next second, and back.
         if (quarter == 8) {
-            EXPECT_EQ(tip->getColor(), eng::Color3B(155, 255, 0));
+            EXPECT_EQ(tip->getColor(), (eng::Color3B{155, 255, 0}));
         } else if (quarter == 12) {
-            EXPECT_EQ(tip->getColor(), eng::Color3B(255, 255, 0));
+            EXPECT_EQ(tip->getColor(), (eng::Color3B{255, 255, 0}));
         }
         if (tip->getString() == last) continue;
         EXPECT_EQ(quarter % 16, 0) << "changed at " << quarter / 4.0 << " s";
