@@ -107,14 +107,6 @@ CLoadingResLayer* CLoadingResLayer::create() {
     return static_cast<CLoadingResLayer*>(layer->autorelease());
 }
 
-void CLoadingResLayer::backToLobbyWithAlert() {
-    eng::Director::getInstance()->getScheduler()->performFunctionInMainThread([] {
-        PostLayerNotification("LobbyScene", "");
-        GetFrameManager()->setAlertSystem(kRoomMissingText, nullptr, nullptr, kAlertTypeOk, kAlertId,
-                                          CFrameManager::kTopmostOverlayTag);
-    });
-}
-
 CLoadingResLayer::CLoadingResLayer() : random_(static_cast<uint32_t>(eng::Clock::nowMillis())) {
     setKeypadEnabled(true);
     eng::NotificationCenter& center = eng::NotificationCenter::getInstance();

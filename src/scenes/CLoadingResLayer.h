@@ -35,15 +35,9 @@ public:
     static constexpr float kTipSeconds = 4;
     static constexpr float kLogonTimeoutSeconds = 200;
     static constexpr float kToLobbySeconds = 2;
-    // Shown over the lobby when the chosen room has no entry in the tips file.
-    static constexpr const char* kRoomMissingText = "暂时无法进入该房间，请选择其他房间";
-
     // Null when the current room has no entry in the tips file: no layer exists
-    // then, and the caller goes back with backToLobbyWithAlert().
+    // then, and the lobby keeps the player with an alert.
     static CLoadingResLayer* create();
-    // At the next frame: asks the router for the lobby, then shows the room-missing
-    // alert over it. Safe from inside the lobby's own notification handler.
-    static void backToLobbyWithAlert();
 
     bool init() override;
     // Starts loading the room's pictures (once); returns how many there are. A

@@ -52,6 +52,7 @@ constexpr uint8_t kAlertLogonFailure = 0;
 constexpr const char* kSpawnKey = "fishUpdata";
 constexpr const char* kShadowKey = "fishUpdataShadow";
 constexpr const char* kLockKey = "showWaiting";
+constexpr const char* kTroubleKey = "showSocketTrouble";
 constexpr const char* kServiceAccountKey = "serviceAccount";
 
 // The heights of the ten pairs of paths, as parts of the design height.
@@ -138,6 +139,11 @@ void CNewLoginScenLayer::initResources() {
     addBubbles();
     scheduleOnce([this](float dt) { fishUpdata(dt); }, 0, kSpawnKey);
     schedule([this](float dt) { fishUpdataShadow(dt); }, kShadowKey);
+    // Sent back here because the link was lost: the lost link's own notice came
+    // before this screen existed, so it says so once it is the screen shown.
+    const CFrameManager* frame = GetFrameManager();
+    if (frame->getCurrentTarget() == "NewLoginLayer" && frame->texts[1] == kDisconnectReason)
+        scheduleOnce([this](float) { showSocketTrouble(); }, 0, kTroubleKey);
 }
 
 void CNewLoginScenLayer::placeBackground() {

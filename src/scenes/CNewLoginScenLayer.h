@@ -34,6 +34,8 @@ public:
     static constexpr const char* kWaitingText = "准备进入大厅,请稍后";
     static constexpr const char* kLoggedOnText = "登录成功, 请稍后";
     static constexpr const char* kExitQuestion = "是否要退出游戏？";
+    // The reason the lobby gives when its link was lost.
+    static constexpr const char* kDisconnectReason = "Disconnection";
     static constexpr int kPathCount = 20;
     static constexpr int kPartnerChannel = 6;
 

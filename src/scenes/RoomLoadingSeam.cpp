@@ -1,6 +1,7 @@
 #include "scenes/RoomLoadingSeam.h"
 
 #include "engine/base/ResetRegistry.h"
+#include "scenes/CLoadingResLayer.h"
 
 namespace {
 
@@ -10,11 +11,13 @@ void resetFactory() {
     gFactory = nullptr;
 }
 
-// The loading layer's own factory, once that layer is in the tree:
-//   auto* l = CLoadingResLayer::create(); if (!l) return nullptr;
-//   l->setTouchPriority(touchPriority); l->setLobbyChange(lobbyChange); l->resources(); return l;
-eng::Layer* makeDefault(int /*touchPriority*/, int /*lobbyChange*/) {
-    return nullptr;
+eng::Layer* makeDefault(int touchPriority, int lobbyChange) {
+    CLoadingResLayer* layer = CLoadingResLayer::create();
+    if (!layer) return nullptr;
+    layer->setTouchPriority(touchPriority);
+    layer->setLobbyChange(lobbyChange);
+    layer->resources();
+    return layer;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
 #include "ui/CSpriteAlert.h"
 
@@ -36,7 +37,8 @@ struct ScreenRow {
 
 constexpr std::array kFirstGroup = {
     ScreenRow{"CMainScene", Place::NewScene, 0, 0, false},
-    ScreenRow{"NewLoginLayer", Place::RootLayer, 0, 0, false},
+    // Its sub-target is the reason ("Disconnection"): the login screen tells the player.
+    ScreenRow{"NewLoginLayer", Place::RootLayer, 0, 0, true},
     ScreenRow{"CGameLayer", Place::NewScene, 0, 0, false},
     ScreenRow{"LobbyScene", Place::RootLayer, 0, 0, false},
     ScreenRow{"PropertyRecordLayer", Place::Overlay, 3, 1001, false},
@@ -197,7 +199,11 @@ void CLayerNotify::ccNotifyLayerWithSocketCloseLink(eng::Ref*) {
     if (current == "CGameLayer" || current == "CLoadingLayer" || current == "CLoadingResLayer") returnToLobby();
 }
 
+// The room's link goes too: the lobby takes an open connection for the login
+// server's and would talk to the room as if it were.
 void CLayerNotify::returnToLobby() {
+    CFrameData* hub = GetFrameData();
+    if (hub->hasSocket()) hub->setSocketCloseAndRemove();
     PostLayerNotification("LobbyScene", "");
     eng::TextureCache::getInstance().removeUnusedTextures();
 }

@@ -494,26 +494,11 @@ TEST_F(LoadingLayerTest, ALinkEndedByTheServersNoticeLeadsToTheLobbyWhateverTheR
     EXPECT_THAT(routes, testing::ElementsAre("LobbyScene"));
 }
 
-TEST_F(LoadingLayerTest, ARoomMissingFromTheTipsFileGivesNoLayerAndTheHelperGoesBackWithAnAlert) {
+TEST_F(LoadingLayerTest, ARoomMissingFromTheTipsFileGivesNoLayer) {
     for (const char* room : {"遗漏房", "没有这个房间"}) {
         chooseRoom(room, peer.port());
         EXPECT_EQ(CLoadingResLayer::create(), nullptr) << room;
     }
-    eng::RefPtr<eng::Layer> lobby(eng::Layer::create());
-    GetFrameManager()->setRootLayer(lobby.get());
-    size_t alertsAtRoute = 99;
-    eng::NotificationCenter::getInstance().addObserver(
-        &alertsAtRoute, [&alertsAtRoute](eng::Ref*) { alertsAtRoute = alerts().size(); }, "ccNd_LayerNotify");
-    CLoadingResLayer::backToLobbyWithAlert();
-    EXPECT_TRUE(routes.empty());  // not inside the caller's handler
-    fishtest::stepFrames(1);
-    EXPECT_THAT(routes, testing::ElementsAre("LobbyScene"));
-    EXPECT_EQ(alertsAtRoute, 0u);  // the alert goes over the lobby the router made
-    ASSERT_EQ(alerts().size(), 1u);
-    EXPECT_EQ(alerts()[0].text, CLoadingResLayer::kRoomMissingText);
-    EXPECT_EQ(alerts()[0].tag, CFrameManager::kTopmostOverlayTag);
-    EXPECT_EQ(alerts()[0].type, kAlertTypeOk);
-    eng::NotificationCenter::getInstance().removeAllObservers(&alertsAtRoute);
 }
 
 TEST_F(LoadingLayerTest, ALayerLeftWhileLoadingNeverConnectsAndDropsItsObservers) {

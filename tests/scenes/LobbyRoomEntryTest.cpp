@@ -283,6 +283,7 @@ TEST_F(LobbyRoomEntryTest, TheClosedConnectionHandsOverToTheLoadingLayer) {
 // A room missing from the tips file has no loading layer: the lobby stays, says
 // so, and logs on again so that its services work.
 TEST_F(LobbyRoomEntryTest, ARoomWithoutALoadingLayerKeepsThePlayerInTheLobby) {
+    setRoomLoadingFactory([](int, int) -> eng::Layer* { return nullptr; });  // its room has no tips entry
     lobbyWith(lobbytest::packRooms(), 1000);
     GetFrameManager()->texts[0] = "LobbyScene";
     tapCard(0);

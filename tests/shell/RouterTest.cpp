@@ -11,6 +11,7 @@
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
 #include "shell/CLayerNotify.h"
 #include "support/EngineTest.h"
@@ -29,7 +30,7 @@ struct Row {
 };
 const Row kRows[] = {
     {"CMainScene", Where::NewScene, 0, 0, false},
-    {"NewLoginLayer", Where::RootLayer, 0, 0, false},
+    {"NewLoginLayer", Where::RootLayer, 0, 0, true},
     {"CGameLayer", Where::NewScene, 0, 0, false},
     {"LobbyScene", Where::RootLayer, 0, 0, false},
     {"PropertyRecordLayer", Where::Overlay, 3, 1001, false},
@@ -195,7 +196,7 @@ TEST_F(RouterTest, NoNotificationMeansTheFirstSceneWithZeroParameters) {
     EXPECT_EQ(frame->getRootLayer()->getName(), "CMainScene");
 }
 
-TEST_F(RouterTest, ALostLinkLeavesARoomOrItsLoadingForTheLobbyAndPurgesTextures) {
+TEST_F(RouterTest, ALostLinkLeavesARoomOrItsLoadingForTheLobbyClosingTheRoomLinkAndPurgingTextures) {
     struct Case {
         const char* current;
         bool toLobby;
@@ -213,8 +214,10 @@ TEST_F(RouterTest, ALostLinkLeavesARoomOrItsLoadingForTheLobbyAndPurgesTextures)
         eng::TextureCache::getInstance().addImage("Lobby/lobbySelect1.png");
         eng::Director::getInstance()->step(0);  // only the cache holds it now
         ASSERT_EQ(eng::TextureCache::getInstance().getTextureCount(), 1u);
+        GetFrameData()->doConnect("127.0.0.1", 9);  // the room's link, still there
 
         eng::NotificationCenter::getInstance().postNotification("ccNd_Socket_CloseLink", CNotify::create(nullptr));
+        EXPECT_EQ(GetFrameData()->hasSocket(), !c.toLobby);
         EXPECT_EQ(GetFrameManager()->getRootLayer()->getName(), c.toLobby ? "LobbyScene" : "CMainScene");
         EXPECT_EQ(GetFrameManager()->getCurrentTarget(), c.toLobby ? "LobbyScene" : c.current);
         EXPECT_EQ(eng::TextureCache::getInstance().getTextureCount(), c.toLobby ? 0u : 1u);

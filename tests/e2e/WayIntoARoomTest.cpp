@@ -1,0 +1,143 @@
+// The player's way into a room and out again, with the client launched as the host
+// launches it, against the emulated servers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ServerTest.h"
+#include "app/AmountFormat.h"
+#include "app/ProjectDefine.h"
+#include "engine/director/Director.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/RecordingAudioBackend.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/ui/TableView.h"
+#include "protocol/CFrameData.h"
+#include "protocol/CFrameManager.h"
+#include "protocol/CGameData.h"
+#include "scenes/CLoadingResLayer.h"
+#include "scenes/CNewLoginScenLayer.h"
+#include "scenes/LobbyScene.h"
+#include "scenes/RoomStandInLayer.h"
+#include "server/FishServer.h"
+#include "shell/NativeEntry.h"
+#include "ui/CParseLayer.h"
+#include "ui/CSpriteAlert.h"
+#include "ui/CSpriteLabel.h"
+
+namespace {
+
+template <typename T>
+T* rootLayer() {
+    return dynamic_cast<T*>(GetFrameManager()->getRootLayer());
+}
+
+// The text of the alert on top of the current screen, or empty text.
+std::string alertText() {
+    eng::Layer* root = GetFrameManager()->getRootLayer();
+    auto* alert = root ? dynamic_cast<CSpriteAlert*>(root->getChildByTag(CFrameManager::kTopmostOverlayTag)) : nullptr;
+    return alert && alert->getTextLabel() ? alert->getTextLabel()->getString() : std::string();
+}
+
+class WayIntoARoomTest : public e2etest::ServerTest {
+protected:
+    void launch(const fishserver::ServerConfig& config = fishserver::defaultConfig()) {
+        eng::FileUtils::getInstance().setResourceRoot(FISH_ASSET_PACK);
+        eng::UserDefault::getInstance().setIntegerForKey("NewbieGuideFlag", 1);  // no guide over the lobby
+        startServer(config);
+        GetProject()->setLogonServer("127.0.0.1", server->loginPort());
+        native_entry::onSurfaceCreated(1280, 720);
+        fishtest::stepFrames(1);
+    }
+    // Down and up at a point of the design canvas.
+    static void touchAt(eng::Vec2 point) {
+        eng::TouchDispatcher* touches = eng::Director::getInstance()->getTouchDispatcher();
+        touches->touchBegan(0, point);
+        touches->touchEnded(0, point);
+    }
+    static eng::Vec2 centreOf(eng::Node* node) {
+        const eng::Size size = node->getContentSize();
+        return node->convertToWorldSpace({size.width / 2, size.height / 2});
+    }
+    bool logOnAsVisitor() {
+        auto* login = rootLayer<CNewLoginScenLayer>();
+        if (!login) return false;
+        touchAt(centreOf(login->getLayoutLayer()->getNodeWithName("bt_visitor")));
+        return stepUntil([] { return rootLayer<LobbyScene>() != nullptr; });
+    }
+    static std::string label(const char* name) {
+        auto* label = dynamic_cast<CSpriteLabel*>(rootLayer<LobbyScene>()->getLayoutLayer()->getNodeWithName(name));
+        return label ? label->getString() : std::string();
+    }
+    // The first room card (百炮房), touched where the player sees it.
+    static void touchFirstCard() {
+        eng::TableViewCell* cell = rootLayer<LobbyScene>()->getRoomTable()->cellAtIndex(0);
+        ASSERT_NE(cell, nullptr);
+        touchAt(cell->convertToWorldSpace({120, 170}));
+    }
+    static bool audioCalled(const std::string& call) {
+        auto& audio = dynamic_cast<eng::RecordingAudioBackend&>(eng::AudioEngine::getInstance().getBackend());
+        return std::find(audio.calls().begin(), audio.calls().end(), call) != audio.calls().end();
+    }
+};
+
+TEST_F(WayIntoARoomTest, AVisitorGoesFromTheLoginSceneThroughTheLobbyIntoARoomAndBack) {
+    launch();
+    EXPECT_EQ(GetFrameManager()->getCurrentTarget(), "CMainScene");
+    ASSERT_TRUE(logOnAsVisitor());
+    // The lobby shows the account as the server has it.
+    const uint32_t userId = CGameData::getInstance()->getUserId();
+    std::optional<fishserver::Account> account;
+    server->runInLoop([&] { account = server->accounts().findById(userId); });
+    ASSERT_TRUE(account.has_value());
+    EXPECT_EQ(label("lu_name"), account->nickname);
+    EXPECT_EQ(label("lu_ID_num"), std::to_string(account->gameId));
+    EXPECT_EQ(label("goldNum"), getStringByIntNum(account->gold));
+
+    touchFirstCard();
+    ASSERT_TRUE(stepUntil([] { return rootLayer<CLoadingResLayer>() != nullptr; }));
+    ASSERT_TRUE(stepUntil([] { return rootLayer<RoomStandInLayer>() != nullptr; }));
+    EXPECT_EQ(GetFrameManager()->getCurrentTarget(), "CGameLayer");
+    EXPECT_TRUE(GetFrameData()->getSocketConnect());  // seated on the room server
+
+    eng::Director::getInstance()->getKeypadDispatcher()->dispatchKeypad(eng::KeyBack);
+    ASSERT_TRUE(stepUntil([] { return rootLayer<LobbyScene>() != nullptr; }));
+    EXPECT_TRUE(audioCalled("stopBackgroundMusic(keep)"));
+    EXPECT_TRUE(audioCalled("stopAllEffects()"));
+    // Back from the room the lobby logs on again with the same account.
+    ASSERT_TRUE(stepUntil([] { return GetFrameData()->getSocketConnect() && CGameData::getInstance()->getUserId() != 0; }));
+    EXPECT_EQ(CGameData::getInstance()->getUserId(), userId);
+}
+
+TEST_F(WayIntoARoomTest, ARefusedRoomLogonShowsTheServersTextAndConfirmingItReturnsToTheLobby) {
+    fishserver::ServerConfig config = fishserver::defaultConfig();
+    config.rooms[0].refuseLogon = true;
+    config.rooms[0].refuseText = config.roomWrongPasswordText;
+    launch(config);
+    ASSERT_TRUE(logOnAsVisitor());
+    touchFirstCard();
+    ASSERT_TRUE(stepUntil([] { return !alertText().empty(); }));
+    EXPECT_EQ(alertText(), config.roomWrongPasswordText);
+    auto* alert = dynamic_cast<CSpriteAlert*>(GetFrameManager()->getRootLayer()->getChildByTag(1001));
+    ASSERT_NE(alert, nullptr);
+    alert->ccButtonEventWithAlertButton(alert->getSpriteAlertButtonWithIndex(0));
+    ASSERT_TRUE(stepUntil([] { return rootLayer<LobbyScene>() != nullptr; }));
+}
+
+TEST_F(WayIntoARoomTest, AServerThatGoesAwayInTheLobbyBringsThePlayerBackToTheLoginScreenWithTheNetworkAlert) {
+    launch();
+    ASSERT_TRUE(logOnAsVisitor());
+    server.reset();
+    ASSERT_TRUE(stepUntil([] { return rootLayer<CNewLoginScenLayer>() != nullptr; }));
+    EXPECT_EQ(GetFrameManager()->getCurrentTarget(), "NewLoginLayer");
+    ASSERT_TRUE(stepUntil([] { return !alertText().empty(); }));
+    EXPECT_EQ(alertText(), "网络连接失败，请检查网络后重试！");
+}
+
+}  // namespace
