@@ -159,7 +159,8 @@ def make(pack):
     pack.write_image("Scene/bg2.jpg", seabed(1024, 640, 0.45, 2), "backgrounds", "bg2")
     pack.write_image("Scene/bg3.jpg", seabed(1024, 640, 0.62, 3), "backgrounds", "bg3")
     pack.write_image("LogScene/bg.jpg", seabed(1024, 640, 0.55, 4), "backgrounds", "login")
-    pack.write_image("LayerLoad/enter_room_bg.jpg", seabed(1024, 640, 0.58, 5), "backgrounds", "loading")
+    # Drawn unscaled and 50 points high: wide and tall enough for a 19.5:9 screen.
+    pack.write_image("LayerLoad/enter_room_bg.jpg", seabed(1400, 760, 0.58, 5), "backgrounds", "loading")
     for i in range(1, 17):
         pack.write_image("Scene/water%d.png" % i, water(i - 1), "water" if i == 1 else None, "water%d" % i)
     for k in range(1, 42):
