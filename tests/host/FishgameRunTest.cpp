@@ -98,6 +98,46 @@ TEST_F(FishgameRunTest, HeadlessScriptedRunLaunchesTheClientAndWritesPicturesOfT
     }
 }
 
+// The player's way in (the tour scripts/play runs headless) against a fishserver of its own.
+TEST_F(FishgameRunTest, TheTourGoesFromTheLoginScreenThroughTheLobbyIntoARoomOfARealServer) {
+    const std::string ports = dir + "/ports", serverLog = dir + "/server.log";
+    FILE* server = popen((std::string(FISHSERVER_PROGRAM) + " --log-level debug >" + ports + " 2>" + serverLog +
+                          " & echo $!")
+                             .c_str(),
+                         "r");
+    ASSERT_NE(server, nullptr);
+    char pid[32] = {};
+    ASSERT_NE(fgets(pid, sizeof pid, server), nullptr);
+    pclose(server);
+    std::string port;
+    for (int i = 0; i < 100 && port.empty(); ++i) {
+        std::ifstream in(ports);
+        std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = line.find("\"login\":");
+        if (at != std::string::npos) port = line.substr(at + 8, line.find_first_of(",}", at) - at - 8);
+        if (port.empty()) run("sleep 0.1");
+    }
+    ASSERT_FALSE(port.empty()) << "fishserver did not start";
+    run("sed 's|SHOTS|" + dir + "|g' " + FISH_TOUR + " >" + dir + "/tour.txt");
+    Result r = run(program("--headless --size 320x180 --frames 420 --server 127.0.0.1:" + port + " --script " + dir +
+                           "/tour.txt"));
+    run(std::string("kill ") + pid);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(serverLog);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("login: new account"), std::string::npos) << log;   // the visitor logon
+    EXPECT_NE(log.find("room 101: connection 1 accepted"), std::string::npos) << log;  // the first card's room
+    std::set<size_t> looks;
+    for (const char* screen : {"login", "lobby", "loading", "room"}) {
+        SCOPED_TRACE(screen);
+        Picture p = readPng(dir + "/" + screen + ".png");
+        EXPECT_EQ(p.width, 320);
+        EXPECT_GT(p.colours, 64u);
+        looks.insert(p.colours);
+    }
+    EXPECT_EQ(looks.size(), 4u);  // four different screens
+}
+
 TEST_F(FishgameRunTest, ScreenshotEveryNFramesNamesThemByFrame) {
     Result r = run(program("--headless --size 64x36 --frames 20 --screenshot-every 10 " + dir + "/every"));
     ASSERT_EQ(r.status, 0) << r.output;
