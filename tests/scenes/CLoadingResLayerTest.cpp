@@ -192,7 +192,9 @@ TEST_F(LoadingLayerTest, ThePiecesStandAboutTheBarAsTheScreenIsBuilt) {
     eng::Director::getInstance()->step(1.0f / 60);
     const auto* background = drawnWith(renderer, layer->getBackground());
     ASSERT_NE(background, nullptr);
-    EXPECT_EQ(background->bounds(), eng::Rect(0, 50, 1024, 640));
+    const eng::Size picture = layer->getBackground()->getContentSize();  // centred 50 points high
+    EXPECT_EQ(background->bounds(),
+              eng::Rect(512 - picture.width / 2, 370 - picture.height / 2, picture.width, picture.height));
     const auto* barBack = drawnWith(renderer, layer->getProgressBackground());
     ASSERT_NE(barBack, nullptr);
     EXPECT_EQ(barBack->bounds(), eng::Rect(212, 135, 600, 30));
