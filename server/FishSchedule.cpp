@@ -82,7 +82,8 @@ std::vector<FishSpawn> FishSchedule::spawnShoals(int64_t nowMs, uint32_t count) 
         const uint32_t size = std::min<uint32_t>(kShoalSize, count - static_cast<uint32_t>(opening.size()));
         for (uint32_t i = 0; i < size && live_.size() < kMaxLiveFish; ++i) {
             FishSpawn fish = base;
-            fish.delay = kShoalGapSeconds * static_cast<float>(shoal) + kShoalStepSeconds * static_cast<float>(i);
+            fish.delay =
+                kShoalGapSeconds * static_cast<float>(shoal) + kShoalStepSeconds * static_cast<float>(i);
             // Two abreast, one pair behind the other.
             fish.dx = (static_cast<float>(i % 2) - 0.5f) * kShoalSpacing;
             fish.dy = (static_cast<float>(i / 2) - 1.0f) * kShoalSpacing;

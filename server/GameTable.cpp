@@ -185,8 +185,9 @@ void GameTable::noticeLostWin(int64_t nowMs) {
     lostWinAtMs_ = nowMs + int64_t{rules_.lostWinIntervalMs};
     if (!due) return;
     for (uint16_t chair = 0; chair < kChairsPerTable; ++chair) {
-        if (seats_[chair] && !seats_[chair]->bot)
-            listener_.deliver(id_, chair, wire::kSubSLostWinInfo, lostWinRecord(chair, spent_[chair], won_[chair]));
+        if (!seats_[chair] || seats_[chair]->bot) continue;
+        listener_.deliver(id_, chair, wire::kSubSLostWinInfo,
+                          lostWinRecord(chair, spent_[chair], won_[chair]));
     }
 }
 
@@ -277,13 +278,15 @@ const char* GameTable::refusal(uint16_t chair, const Shot& shot) const {
 }
 
 void GameTable::refuseShot(uint16_t chair, const Shot& shot, const char* why) {
-    ServerLog::debug("table %u: shot of multiple %d refused for chair %u: %s", id_, shot.multiple, chair, why);
+    ServerLog::debug("table %u: shot of multiple %d refused for chair %u: %s", id_, shot.multiple, chair,
+                     why);
     const SeatPlayer& player = *seats_[chair];
     // The client's bullet flies already and waits for an id: bullet id 0 gives it one that never
     // catches, so the next echo goes to the next bullet. The client also took the cost off its
     // display: the score notice puts the real score back.
-    listener_.deliver(id_, chair, wire::kSubSUserFire,
-                      userFireRecord(chair, 0, shot.multiple, shot.lockFish, chair, shot.angle, 0, shot.bulletKind));
+    listener_.deliver(
+        id_, chair, wire::kSubSUserFire,
+        userFireRecord(chair, 0, shot.multiple, shot.lockFish, chair, shot.angle, 0, shot.bulletKind));
     listener_.deliver(id_, chair, wire::kSubSScoreNotify,
                       scoreNoticeRecord(chair, player.gold, static_cast<int32_t>(player.prize)));
 }

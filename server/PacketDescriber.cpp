@@ -82,7 +82,8 @@ constexpr MessageLayout kLayouts[] = {
     {kMainGFGame, kSubCActivateTurntable, true, "activate turntable", "u16:seat"},
     {kMainGFGame, kSubSUserFire, false, "user fire",
      "u16:seat i32:bullet i32:multiple i32:lockFish u16:proxy f32:angle i64:change i32:bulletKind"},
-    {kMainGFGame, kSubSCatchFish, false, "catch fish", "u16:seat i64:score i32:fish x5 u8:catchByte x1 u32:prize"},
+    {kMainGFGame, kSubSCatchFish, false, "catch fish",
+     "u16:seat i64:score i32:fish x5 u8:catchByte x1 u32:prize"},
     {kMainGFGame, kSubSGameConfig, false, "game config",
      "i32:minMultiple i32:maxMultiple i32:bombWidth i32:bombHeight i32:multiple0 x160 i32:second0 x160 "
      "i32:boxWidth0 x160 i32:boxHeight0 x160 i32:fifth0 x160 i32:bulletKinds i32:speed0 x24 i32:net0 x24 "
@@ -125,7 +126,8 @@ constexpr RepeatedRecord kRepeated[] = {
 
 void appendRecordCount(std::string& out, uint16_t main, uint16_t sub, size_t payloadSize) {
     for (const auto& r : kRepeated) {
-        if (r.main == main && r.sub == sub) out.append(" records=").append(std::to_string(payloadSize / r.size));
+        if (r.main != main || r.sub != sub) continue;
+        out.append(" records=").append(std::to_string(payloadSize / r.size));
     }
 }
 

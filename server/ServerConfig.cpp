@@ -74,7 +74,8 @@ public:
         if (!list.IsArray() || list.Size() != out.size()) return fail(key, "an array of 41 integers");
         std::array<T, 41> read{};
         for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
-            if (!list[i].IsInt() || list[i].GetInt() < least) return fail(key, "an array of 41 integers in range");
+            if (!list[i].IsInt() || list[i].GetInt() < least)
+                return fail(key, "an array of 41 integers in range");
             read[i] = static_cast<T>(list[i].GetInt());
         }
         out = read;
@@ -142,7 +143,8 @@ void readCannon(Reader& r, const Value& obj, CannonEntry& c, int32_t bulletKinds
     r.integer(obj, "vipLevel", c.vipLevel);
     if (c.multiple <= 0) r.fail("multiple", "a positive integer");
     if (c.look < 1 || c.look > 10) r.fail("look", "1 to 10");
-    if (c.bulletKind < 0 || c.bulletKind >= bulletKinds) r.fail("bulletKind", "one of the bulletSpeeds' kinds");
+    if (c.bulletKind < 0 || c.bulletKind >= bulletKinds)
+        r.fail("bulletKind", "one of the kinds of bulletSpeeds");
     if (c.vipLevel < 0 || c.vipLevel > 255) r.fail("vipLevel", "0 to 255");
 }
 

@@ -19,7 +19,8 @@ using fishtest::TableRecorder;
 // Ten cannons of multiples 10..100; the last one needs VIP level 1.
 fishserver::TableRules baseRules() {
     fishserver::TableRules rules;
-    for (int32_t i = 0; i < 10; ++i) rules.cannons.push_back({(i + 1) * 10, i + 1, i * 7 / 10, i == 9 ? 1 : 0});
+    for (int32_t i = 0; i < 10; ++i)
+        rules.cannons.push_back({(i + 1) * 10, i + 1, i * 7 / 10, i == 9 ? 1 : 0});
     return rules;
 }
 
@@ -45,7 +46,8 @@ const fishserver::TraceLibrary& library() {
 struct Table {
     explicit Table(fishserver::TableRules rules, fishserver::SeatPlayer shooter = human(10001),
                    double returnRatio = 1.0) {
-        table = std::make_unique<fishserver::GameTable>(0, std::move(rules), library(), recorder, 7, returnRatio);
+        table =
+            std::make_unique<fishserver::GameTable>(0, std::move(rules), library(), recorder, 7, returnRatio);
         table->sit(0, std::move(shooter));
         table->sit(1, human(10002));
         table->startGame(0, 0);
