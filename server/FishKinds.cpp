@@ -17,6 +17,20 @@ const std::array<FishKindInfo, 41>& fishKinds() {
     return kKinds;
 }
 
+FishTables defaultFishTables() {
+    FishTables t;
+    const auto& kinds = fishKinds();
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        t.multiples[k] = kinds[k].multiple;
+        t.secondValues[k] = kinds[k].multiple;
+        t.boxWidths[k] = kinds[k].boxWidth;
+        t.boxHeights[k] = kinds[k].boxHeight;
+        t.fifthValues[k] = 1;
+        t.weights[k] = kinds[k].weight;
+    }
+    return t;
+}
+
 bool isSweepKind(int32_t kind) {
     return kind == 22 || kind == 23 || (kind >= 30 && kind <= 39);
 }

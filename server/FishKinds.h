@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace fishserver {
@@ -22,6 +23,19 @@ constexpr int32_t kFreezeFishKind = 21;  // catching it stops every fish at the 
 constexpr int64_t kFreezeMs = 8000;
 
 const std::array<FishKindInfo, 41>& fishKinds();
+
+// The five per-kind tables of the game configuration and the schedule's mix of kinds, as the
+// configuration holds them (index: the fish kind).
+struct FishTables {
+    std::array<int32_t, 41> multiples{};
+    std::array<int32_t, 41> secondValues{};  // stored only by the client
+    std::array<int32_t, 41> boxWidths{};
+    std::array<int32_t, 41> boxHeights{};
+    std::array<int32_t, 41> fifthValues{};  // handed to each new fish by the client
+    std::array<uint32_t, 41> weights{};     // relative chance in the schedule
+};
+// The tables of fishKinds(); the second value repeats the multiple and the fifth is 1.
+FishTables defaultFishTables();
 // Kinds whose catch sweeps other fish (the client reports which): 22, 23 and 30..39.
 bool isSweepKind(int32_t kind);
 // Whether a sweep fish of `sweepKind` may take a fish of `kind`, as the client gathers

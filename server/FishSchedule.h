@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server/CatchDecider.h"
+#include "server/FishKinds.h"
 #include "server/TraceLibrary.h"
 
 namespace fishserver {
@@ -29,16 +30,29 @@ struct FishSpawn {
     uint16_t drawOrder = 0;
 };
 
+// How a table's fish are chosen: kinds by the weights of the tables, batch sizes, the delays
+// between the fish of a batch and how often a batch rides a drift with a second path.
+struct FishMix {
+    uint32_t perBatch = 5;  // a batch holds 1 to this many fish
+    uint32_t delayStepMs = 400;
+    uint32_t secondPathPercent = 20;
+};
+
 // The fish of one table: which are swimming and until when, and the next batch.
 // A fish lives from its announcement until its first path has run out.
 class FishSchedule {
 public:
     static constexpr size_t kMaxLiveFish = 160;
+    static constexpr uint32_t kShoalSize = 6;  // fish of one kind on one path in a scene's opening
 
-    FishSchedule(const TraceLibrary& paths, CatchDecider& random, uint32_t perBatch);
+    // `tables` gives each kind's multiple and weight; it must outlive the schedule.
+    FishSchedule(const TraceLibrary& paths, CatchDecider& random, const FishTables& tables, FishMix mix);
 
     // Chooses and registers a batch; empty when the table is full of fish.
     std::vector<FishSpawn> spawn(int64_t nowMs);
+    // The opening of a new scene: `count` fish in shoals, one path and one kind per shoal,
+    // the shoals following each other (bounded by the table's capacity).
+    std::vector<FishSpawn> spawnShoals(int64_t nowMs, uint32_t count);
     LiveFish* find(int32_t id);
     void remove(int32_t id) { live_.erase(id); }
     void retire(int64_t nowMs);
@@ -53,10 +67,13 @@ public:
 private:
     int32_t chooseKind();
     void choosePaths(FishSpawn& fish);
+    // Gives the fish its id and drawing order and registers it as swimming.
+    void enlist(FishSpawn& fish, int64_t nowMs);
 
     const TraceLibrary& paths_;
     CatchDecider& random_;
-    uint32_t perBatch_;
+    const FishTables& tables_;
+    FishMix mix_;
     int32_t nextId_ = 1;
     uint16_t nextOrder_ = 1;
     std::map<int32_t, LiveFish> live_;

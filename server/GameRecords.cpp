@@ -1,7 +1,8 @@
 #include "server/GameRecords.h"
 
+#include <algorithm>
+
 #include "server/ByteWriter.h"
-#include "server/FishKinds.h"
 #include "wire/GameCommands.h"
 
 namespace fishserver {
@@ -17,18 +18,43 @@ std::vector<uint8_t> gameSceneRecord(const std::array<std::optional<SeatPlayer>,
     return w.take();
 }
 
-std::vector<uint8_t> gameConfigRecord(const std::vector<CannonEntry>& cannons, bool overCapacity) {
-    const auto& kinds = fishKinds();
+int32_t minMultiple(const std::vector<CannonEntry>& cannons) {
+    int32_t m = cannons.empty() ? 0 : cannons.front().multiple;
+    for (const CannonEntry& c : cannons) m = std::min(m, c.multiple);
+    return m;
+}
+
+int32_t maxMultiple(const std::vector<CannonEntry>& cannons) {
+    int32_t m = cannons.empty() ? 0 : cannons.front().multiple;
+    for (const CannonEntry& c : cannons) m = std::max(m, c.multiple);
+    return m;
+}
+
+namespace {
+
+void writeTable(ByteWriter& w, const std::array<int32_t, 41>& table) {
+    for (int32_t v : table) w.i32(v);
+}
+
+// A fixed list of `slots` entries: the values, then zeros.
+void writeSlots(ByteWriter& w, const std::vector<int32_t>& values, size_t slots) {
+    for (size_t i = 0; i < slots; ++i) w.i32(i < values.size() ? values[i] : 0);
+}
+
+}  // namespace
+
+std::vector<uint8_t> gameConfigRecord(const std::vector<CannonEntry>& cannons, const GameConfigValues& v,
+                                      bool overCapacity) {
     ByteWriter w;
-    w.i32(cannons.front().multiple).i32(cannons.back().multiple).i32(800).i32(600);
-    for (const auto& k : kinds) w.i32(k.multiple);
-    for (const auto& k : kinds) w.i32(k.multiple);  // second value: stored only by the client
-    for (const auto& k : kinds) w.i32(k.boxWidth);
-    for (const auto& k : kinds) w.i32(k.boxHeight);
-    for (size_t i = 0; i < kinds.size(); ++i) w.i32(1);  // fifth value: handed to each fish
-    w.i32(overCapacity ? 1000 : wire::kMaxBulletKinds);
-    for (int32_t s : kBulletSpeeds) w.i32(s);
-    for (int32_t n : kNetSizes) w.i32(n);
+    w.i32(minMultiple(cannons)).i32(maxMultiple(cannons)).i32(v.areaBombWidth).i32(v.areaBombHeight);
+    writeTable(w, v.fish.multiples);
+    writeTable(w, v.fish.secondValues);
+    writeTable(w, v.fish.boxWidths);
+    writeTable(w, v.fish.boxHeights);
+    writeTable(w, v.fish.fifthValues);
+    w.i32(overCapacity ? 1000 : v.bulletKinds());
+    writeSlots(w, v.bulletSpeeds, wire::kMaxBulletKinds);
+    writeSlots(w, v.netSizes, wire::kMaxBulletKinds);
     w.i32(overCapacity ? 1000 : static_cast<int32_t>(cannons.size()));
     for (const CannonEntry& c : cannons) w.i32(c.multiple).i32(c.look).i32(c.bulletKind).i32(c.vipLevel);
     return w.take();
@@ -113,6 +139,41 @@ std::vector<uint8_t> scoreNoticeRecord(uint16_t seat, int64_t score, int32_t pri
 std::vector<uint8_t> userGameInfoRecord(uint16_t seat, uint32_t userId, int32_t prize, int64_t score) {
     ByteWriter w;
     w.u16(seat).u32(userId).i32(prize).i64(score);
+    return w.take();
+}
+
+}  // namespace fishserver
+
+namespace fishserver {
+
+std::vector<uint8_t> switchSceneRecord(int32_t scene) {
+    ByteWriter w;
+    w.i32(scene);
+    return w.take();
+}
+
+std::vector<uint8_t> addFishScoreRecord(uint16_t seat, int64_t change) {
+    ByteWriter w;
+    w.u16(seat).i64(change);
+    return w.take();
+}
+
+std::vector<uint8_t> vipNoticeRecord(uint16_t seat, uint8_t level, const DateTime& expiry) {
+    ByteWriter w;
+    w.u16(seat).u8(level);
+    writeDateTime(w, expiry);
+    return w.take();
+}
+
+std::vector<uint8_t> lostWinRecord(uint16_t seat, int64_t spent, int64_t won) {
+    ByteWriter w;
+    w.u16(seat).i64(spent).i64(won);
+    return w.take();
+}
+
+std::vector<uint8_t> roundStateRecord(int32_t round) {
+    ByteWriter w;
+    w.zeros(4).i32(round);
     return w.take();
 }
 

@@ -15,6 +15,8 @@ namespace {
 constexpr int32_t kGrowthPerHit = 2;
 constexpr uint32_t kPrizeTicketsPerPrizeFish = 10;
 constexpr double kPi = 3.14159265358979323846;
+constexpr int32_t kSceneCount = 3;  // the clients' three backgrounds
+constexpr int32_t kFirstRound = 1;
 
 }  // namespace
 
@@ -24,7 +26,8 @@ GameTable::GameTable(uint16_t id, TableRules rules, const TraceLibrary& paths, T
       rules_(std::move(rules)),
       listener_(listener),
       random_(seed, returnRatio),
-      fish_(paths, random_, rules_.fishPerBatch) {
+      fish_(paths, random_, rules_.values.fish,
+            FishMix{rules_.fishPerBatch, rules_.fishDelayStepMs, rules_.secondPathPercent}) {
     if (rules_.cannons.empty()) rules_.cannons.push_back({1, 1, 0, 0});
 }
 
@@ -53,22 +56,30 @@ int GameTable::chairOf(uint32_t userId) const {
 }
 
 int GameTable::humanChair() const {
+    int any = -1;
     for (int chair = 0; chair < kChairsPerTable; ++chair) {
-        if (seats_[chair] && !seats_[chair]->bot) return chair;
+        if (!seats_[chair] || seats_[chair]->bot) continue;
+        if (started_[chair]) return chair;
+        if (any < 0) any = chair;
     }
-    return -1;
+    return any;
 }
 
 void GameTable::sit(uint16_t chair, SeatPlayer player) {
     if (chair >= kChairsPerTable) return;
     seats_[chair] = std::move(player);
     seatMultiple_[chair] = rules_.cannons.front().multiple;
+    started_[chair] = false;
+    lastShotMs_[chair].reset();
+    spent_[chair] = 0;
+    won_[chair] = 0;
 }
 
 std::optional<SeatPlayer> GameTable::leave(uint16_t chair) {
     if (chair >= kChairsPerTable) return std::nullopt;
     std::optional<SeatPlayer> player = std::move(seats_[chair]);
     seats_[chair].reset();
+    started_[chair] = false;
     for (int32_t bullet : bulletOrder_[chair]) bullets_.erase(bullet);
     bulletOrder_[chair].clear();
     // Its sweeps end unreported: the next player on this chair must not report them.
@@ -76,6 +87,9 @@ std::optional<SeatPlayer> GameTable::leave(uint16_t chair) {
     if (humanCount() == 0) {
         fish_.clear();
         sweeps_.clear();
+        sceneSinceMs_.reset();
+        sceneFishAtMs_.reset();
+        lostWinAtMs_.reset();
     }
     return player;
 }
@@ -86,34 +100,110 @@ void GameTable::broadcast(uint16_t sub, const std::vector<uint8_t>& record) {
     }
 }
 
+void GameTable::announce(const std::vector<FishSpawn>& fish) {
+    if (!fish.empty()) broadcast(wire::kSubSFishTraceEx, fishTraceRecords(fish));
+}
+
+void GameTable::startGame(uint16_t chair, int64_t nowMs) {
+    if (chair >= kChairsPerTable || !seats_[chair] || seats_[chair]->bot) return;
+    nowMs_ = nowMs;
+    started_[chair] = true;
+    if (!sceneSinceMs_) sceneSinceMs_ = nowMs;
+    for (uint16_t k = 0; rules_.vipNotice && k < kChairsPerTable; ++k) {
+        const auto& seat = seats_[k];
+        if (!seat || seat->memberOrder == 0) continue;
+        const std::vector<uint8_t> record = vipNoticeRecord(k, seat->memberOrder, seat->memberExpiry);
+        // The newcomer's level goes to the whole table, the others' only to the newcomer.
+        if (k == chair) {
+            broadcast(wire::kSubSVipNotify, record);
+        } else {
+            listener_.deliver(id_, chair, wire::kSubSVipNotify, record);
+        }
+    }
+    if (rules_.match) listener_.deliver(id_, chair, wire::kSubSRoundStart, roundStateRecord(kFirstRound));
+    spawnFish(nowMs);
+}
+
 void GameTable::spawnFish(int64_t nowMs) {
     nowMs_ = nowMs;
-    if (humanCount() == 0 || frozenUntilMs_ != 0) return;
+    if (humanCount() == 0 || frozenUntilMs_ != 0 || sceneFishAtMs_) return;
     fish_.retire(nowMs);
-    const std::vector<FishSpawn> batch = fish_.spawn(nowMs);
-    if (!batch.empty()) broadcast(wire::kSubSFishTraceEx, fishTraceRecords(batch));
+    announce(fish_.spawn(nowMs));
 }
 
 void GameTable::tick(int64_t nowMs, bool botsFire) {
     nowMs_ = nowMs;
-    if (frozenUntilMs_ != 0 && nowMs >= frozenUntilMs_) {
-        frozenUntilMs_ = 0;
-        broadcast(wire::kSubSLockTimeout, {});
-    }
+    endFreeze(nowMs);
     fish_.retire(nowMs);
     // A sweep the client never reported ends with its fish.
     for (auto it = sweeps_.begin(); it != sweeps_.end();) {
         it = fish_.find(it->first) ? std::next(it) : sweeps_.erase(it);
     }
-    if (!botsFire || humanCount() == 0) return;
+    runScene(nowMs);
+    noticeLostWin(nowMs);
+    if (botsFire && humanCount() > 0) fireBots();
+}
+
+void GameTable::endFreeze(int64_t nowMs) {
+    if (frozenUntilMs_ == 0 || nowMs < frozenUntilMs_) return;
+    frozenUntilMs_ = 0;
+    broadcast(wire::kSubSLockTimeout, {});
+}
+
+void GameTable::runScene(int64_t nowMs) {
+    if (sceneFishAtMs_ && nowMs >= *sceneFishAtMs_) {
+        sceneFishAtMs_.reset();
+        announce(fish_.spawnShoals(nowMs, rules_.sceneFishCount));
+    }
+    if (rules_.sceneIntervalMs == 0 || !sceneSinceMs_) return;
+    if (nowMs - *sceneSinceMs_ >= int64_t{rules_.sceneIntervalMs}) switchScene(nowMs);
+}
+
+void GameTable::switchScene(int64_t nowMs) {
+    nowMs_ = nowMs;
+    if (frozenUntilMs_ != 0) endFreeze(frozenUntilMs_);  // the new scene's fish swim at once
+    scene_ = (scene_ + 1) % kSceneCount;
+    broadcast(wire::kSubSSwitchScene, switchSceneRecord(scene_));
+    clearField();
+    sceneSinceMs_ = nowMs;
+    sceneFishAtMs_ = nowMs + int64_t{rules_.sceneFishDelayMs};
+    if (rules_.sceneFishDelayMs == 0) runScene(nowMs);
+}
+
+void GameTable::clearField() {
+    // The clients drop every fish and bullet: nothing of the old scene can be caught any more.
+    fish_.clear();
+    sweeps_.clear();
+    bullets_.clear();
+    for (auto& order : bulletOrder_) order.clear();
+}
+
+void GameTable::noticeLostWin(int64_t nowMs) {
+    if (rules_.lostWinIntervalMs == 0) return;
+    if (lostWinAtMs_ && nowMs < *lostWinAtMs_) return;
+    const bool due = lostWinAtMs_.has_value();
+    lostWinAtMs_ = nowMs + int64_t{rules_.lostWinIntervalMs};
+    if (!due) return;
+    for (uint16_t chair = 0; chair < kChairsPerTable; ++chair) {
+        if (!seats_[chair] || seats_[chair]->bot) continue;
+        listener_.deliver(id_, chair, wire::kSubSLostWinInfo,
+                          lostWinRecord(chair, spent_[chair], won_[chair]));
+    }
+}
+
+void GameTable::fireBots() {
     for (uint16_t chair = 0; chair < kChairsPerTable; ++chair) {
         if (!seats_[chair] || !seats_[chair]->bot) continue;
-        const LiveFish* target = fish_.pick();
-        if (!target) return;
+        if (!fish_.pick()) return;  // between scenes the bots wait for fish
         const float angle = botAngle(chair);
         const auto& cannon = rules_.cannons[random_.below(static_cast<uint32_t>(rules_.cannons.size()))];
         fire(chair, cannon.multiple, 0, angle, cannon.bulletKind);
     }
+}
+
+void GameTable::onGameMessage(uint16_t chair, uint16_t sub, ByteReader& r, int64_t nowMs) {
+    nowMs_ = nowMs;
+    onGameMessage(chair, sub, r);
 }
 
 void GameTable::onGameMessage(uint16_t chair, uint16_t sub, ByteReader& r) {
@@ -162,29 +252,50 @@ int32_t GameTable::nextBulletId() {
 }
 
 void GameTable::onFire(uint16_t chair, ByteReader& r) {
-    const int32_t multiple = r.i32();
-    const int32_t lockFish = r.i32();
-    const float angle = r.f32();
-    const int32_t bulletKind = r.i32();
+    Shot shot{};
+    shot.multiple = r.i32();
+    shot.lockFish = r.i32();
+    shot.angle = r.f32();
+    shot.bulletKind = r.i32();
     if (r.shortRead()) return;
-    const CannonEntry* cannon = cannonFor(multiple);
-    SeatPlayer& player = *seats_[chair];
-    if (!cannon || player.gold < multiple) {
-        // The client already took the cost off its display: tell it the real score.
-        ServerLog::debug("table %u: shot of multiple %d refused for chair %u", id_, multiple, chair);
-        listener_.deliver(id_, chair, wire::kSubSScoreNotify,
-                          scoreNoticeRecord(chair, player.gold, static_cast<int32_t>(player.prize)));
-        return;
-    }
-    const int32_t kind =
-        bulletKind >= 0 && bulletKind < wire::kMaxBulletKinds ? bulletKind : cannon->bulletKind;
-    fire(chair, multiple, lockFish, angle, kind);
+    if (const char* why = refusal(chair, shot)) return refuseShot(chair, shot, why);
+    lastShotMs_[chair] = nowMs_;
+    fire(chair, shot.multiple, shot.lockFish, shot.angle, shot.bulletKind);
+}
+
+const char* GameTable::refusal(uint16_t chair, const Shot& shot) const {
+    const SeatPlayer& player = *seats_[chair];
+    const CannonEntry* cannon = cannonFor(shot.multiple);
+    if (rules_.refuseShots) return "every shot is refused";
+    if (!cannon) return "no cannon of that multiple";
+    if (int32_t{player.memberOrder} < cannon->vipLevel) return "the cannon needs a higher VIP level";
+    if (shot.bulletKind < 0 || shot.bulletKind >= rules_.values.bulletKinds()) return "no such bullet kind";
+    if (player.gold < shot.multiple) return "not enough gold";
+    const auto& last = lastShotMs_[chair];
+    if (rules_.minShotIntervalMs > 0 && last && nowMs_ - *last < int64_t{rules_.minShotIntervalMs})
+        return "too fast";
+    return nullptr;
+}
+
+void GameTable::refuseShot(uint16_t chair, const Shot& shot, const char* why) {
+    ServerLog::debug("table %u: shot of multiple %d refused for chair %u: %s", id_, shot.multiple, chair,
+                     why);
+    const SeatPlayer& player = *seats_[chair];
+    // The client's bullet flies already and waits for an id: bullet id 0 gives it one that never
+    // catches, so the next echo goes to the next bullet. The client also took the cost off its
+    // display: the score notice puts the real score back.
+    listener_.deliver(
+        id_, chair, wire::kSubSUserFire,
+        userFireRecord(chair, 0, shot.multiple, shot.lockFish, chair, shot.angle, 0, shot.bulletKind));
+    listener_.deliver(id_, chair, wire::kSubSScoreNotify,
+                      scoreNoticeRecord(chair, player.gold, static_cast<int32_t>(player.prize)));
 }
 
 void GameTable::fire(uint16_t chair, int32_t multiple, int32_t lockFish, float angle, int32_t bulletKind) {
     SeatPlayer& player = *seats_[chair];
     if (player.gold < multiple) return;
     player.gold -= multiple;
+    spent_[chair] += multiple;
     seatMultiple_[chair] = multiple;
     if (!player.bot) {
         listener_.goldChanged(player);
@@ -241,17 +352,20 @@ void GameTable::resolveCatch(const Bullet& bullet, const LiveFish& fish) {
         if (!seats_[bullet.owner]->bot) listener_.prizeChanged(*seats_[bullet.owner]);
     }
     fish_.remove(fish.id);
-    if (fish.kind == kFreezeFishKind && frozenUntilMs_ == 0) {
-        frozenUntilMs_ = nowMs_ + kFreezeMs;
-        fish_.extendAll(kFreezeMs);
+    if (fish.kind == kFreezeFishKind && frozenUntilMs_ == 0 && rules_.freezeMs > 0) {
+        frozenUntilMs_ = nowMs_ + rules_.freezeMs;
+        fish_.extendAll(rules_.freezeMs);
     }
     addGold(bullet.owner, score);
+    won_[bullet.owner] += score;
     if (!seats_[bullet.owner]->bot) listener_.fishCaught(*seats_[bullet.owner]);
     broadcast(wire::kSubSCatchFish, catchFishRecord(bullet.owner, score, fish.id, prize));
 }
 
 void GameTable::creditGold(uint16_t chair, int64_t delta) {
-    if (chair < kChairsPerTable && seats_[chair]) addGold(chair, delta);
+    if (chair >= kChairsPerTable || !seats_[chair]) return;
+    addGold(chair, delta);
+    broadcast(wire::kSubSAddFishScore, addFishScoreRecord(chair, delta));
 }
 
 void GameTable::addGold(uint16_t chair, int64_t delta) {
@@ -264,7 +378,7 @@ void GameTable::onHitGrowing(uint16_t chair, ByteReader& r) {
     const int32_t fishId = r.i32();
     LiveFish* fish = fish_.find(fishId);
     if (r.shortRead() || !fish || fish->kind != kGrowingFishKind) return;
-    if (seatMultiple_[chair] != rules_.cannons.back().multiple) return;
+    if (seatMultiple_[chair] != maxMultiple(rules_.cannons)) return;
     fish->multiple = std::min(fish->multiple + kGrowthPerHit, kGrowingFishMaxMultiple);
     broadcast(wire::kSubSHitFishBdn, growingFishRecord(fishId, chair, fish->multiple));
 }
@@ -292,6 +406,7 @@ void GameTable::onSweepReport(uint16_t chair, ByteReader& r) {
     fish_.remove(sweepId);
     for (int32_t id : swept) fish_.remove(id);
     addGold(chair, score);
+    won_[chair] += score;
     listener_.fishCaught(*seats_[chair]);
     broadcast(wire::kSubSCatchSweepFishResult, sweepResultRecord(sweepId, chair, score, swept));
 }
@@ -320,6 +435,8 @@ void GameTable::onBomb(uint16_t chair, bool global, ByteReader& r) {
     for (int32_t id : caught) fish_.remove(id);
     const int64_t change = multiples * seatMultiple_[chair] - cost;
     addGold(chair, change);
+    spent_[chair] += cost;
+    won_[chair] += change + cost;
     broadcast(global ? wire::kSubSGlobalBombResult : wire::kSubSLocalBombResult,
               fishListRecord(chair, change, seatMultiple_[chair], caught));
 }
@@ -349,6 +466,7 @@ void GameTable::onSkill(uint16_t chair, uint16_t sub) {
         return;
     }
     addGold(chair, -cost);
+    spent_[chair] += cost;
     if (sub != wire::kSubCActivateTurntable) {
         broadcast(skill->success, activateSuccessRecord(chair, cost));
         return;
@@ -360,6 +478,7 @@ void GameTable::onSkill(uint16_t chair, uint16_t sub) {
     const auto prize = static_cast<uint32_t>(cost * random_.below(200) / 100);
     const uint16_t sector = prize > 0 ? kGoldSectors[random_.below(3)] : kEmptySectors[random_.below(2)];
     addGold(chair, prize);
+    won_[chair] += prize;
     broadcast(wire::kSubSTurntableResult, turntableRecord(chair, cost, sector, prize));
 }
 

@@ -7,6 +7,7 @@
 
 #include "server/AccountStore.h"
 #include "server/Catalogue.h"
+#include "server/DateTime.h"
 #include "server/ServerConfig.h"
 
 namespace fishserver {
@@ -28,13 +29,6 @@ constexpr size_t kPropertyRecordSize = 40;
 constexpr size_t kTaskRecordSize = 68;
 constexpr size_t kTaskStatusRecordSize = 46;
 constexpr size_t kLogonReplySize = 231;
-
-// A date and time of eight 16-bit fields, as records carry it; all zero: no date.
-struct DateTime {
-    uint16_t year = 0, month = 0, dayOfWeek = 0, day = 0, hour = 0, minute = 0, second = 0, millis = 0;
-};
-// The last second of the local day `days` after the day of `now` (seconds since the epoch).
-DateTime localDayEnd(int64_t now, int32_t days);
 
 // What a logon reply tells of the account beyond its row.
 struct LogonExtras {

@@ -74,12 +74,36 @@ constexpr MessageLayout kLayouts[] = {
      "u16:seat i32:bullet i32:fish i32:multiple i32:bulletKind i32:lockFish"},
     {kMainGFGame, kSubCHitFishBdn, true, "hit growing fish", "i32:fish"},
     {kMainGFGame, kSubCCatchSweepFish, true, "catch sweep fish", "i32:fish u16:seat i32:count"},
+    {kMainGFGame, kSubCActivateLocalBomb, true, "local bomb", "u16:seat i32:count"},
+    {kMainGFGame, kSubCActivateGlobalBomb, true, "global bomb", "u16:seat i32:count"},
+    {kMainGFGame, kSubCActivateLockFish, true, "activate lock fish", "u16:seat"},
+    {kMainGFGame, kSubCActivateAcc, true, "activate acceleration", "u16:seat"},
+    {kMainGFGame, kSubCActivateAutoFire, true, "activate automatic fire", "u16:seat"},
+    {kMainGFGame, kSubCActivateTurntable, true, "activate turntable", "u16:seat"},
     {kMainGFGame, kSubSUserFire, false, "user fire",
      "u16:seat i32:bullet i32:multiple i32:lockFish u16:proxy f32:angle i64:change i32:bulletKind"},
-    {kMainGFGame, kSubSCatchFish, false, "catch fish", "u16:seat i64:score i32:fish"},
-    {kMainGFGame, kSubSGameConfig, false, "game config", "i32:minMultiple i32:maxMultiple"},
+    {kMainGFGame, kSubSCatchFish, false, "catch fish",
+     "u16:seat i64:score i32:fish x5 u8:catchByte x1 u32:prize"},
+    {kMainGFGame, kSubSGameConfig, false, "game config",
+     "i32:minMultiple i32:maxMultiple i32:bombWidth i32:bombHeight i32:multiple0 x160 i32:second0 x160 "
+     "i32:boxWidth0 x160 i32:boxHeight0 x160 i32:fifth0 x160 i32:bulletKinds i32:speed0 x24 i32:net0 x24 "
+     "i32:cannons i32:multiple i32:look i32:bulletKind i32:vipLevel"},
     {kMainGFGame, kSubSFishTraceEx, false, "fish traces",
-     "f32:delay i32:fish i32:kind f32:dx f32:dy i32:path1 i32:path2 i32:start"},
+     "f32:delay i32:fish i32:kind f32:dx f32:dy i32:path1 i32:path2 i32:start x2 u16:order"},
+    {kMainGFGame, kSubSSwitchScene, false, "switch scene", "i32:scene"},
+    {kMainGFGame, kSubSLockTimeout, false, "freeze over", ""},
+    {kMainGFGame, kSubSAddFishScore, false, "add fish score", "u16:seat i64:change"},
+    {kMainGFGame, kSubSVipNotify, false, "VIP notice",
+     "u16:seat u8:level u16:expiryYear u16:expiryMonth x2 u16:expiryDay"},
+    {kMainGFGame, kSubSLostWinInfo, false, "lost and won", "u16:seat i64:spent i64:won"},
+    {kMainGFGame, kSubSUserGameInfo, false, "user game info", "u16:seat u32:userId i32:prize i64:score"},
+    {kMainGFGame, kSubSLockFishSuccess, false, "lock fish on", "u16:seat i64:cost"},
+    {kMainGFGame, kSubSAccSuccess, false, "acceleration on", "u16:seat i64:cost"},
+    {kMainGFGame, kSubSAutoFireSuccess, false, "automatic fire on", "u16:seat i64:cost"},
+    {kMainGFGame, kSubSTurntableResult, false, "turntable", "u16:seat i64:cost u16:prizeType u32:prizeValue"},
+    {kMainGFGame, kSubSRoundPrepare, false, "round prepare", "x4 i32:round"},
+    {kMainGFGame, kSubSRoundStart, false, "round start", "x4 i32:round"},
+    {kMainGFGame, kSubSRoundEnd, false, "round end", "x4 i32:round"},
     {kMainGFGame, kSubSCatchSweepFish, false, "sweep fish hit", "i32:fish u16:seat"},
     {kMainGFGame, kSubSCatchSweepFishResult, false, "sweep result", "i32:fish u16:seat i64:score i32:count"},
     {kMainGFGame, kSubSHitFishBdn, false, "growing fish", "i32:fish u16:seat i32:multiple"},
@@ -88,6 +112,24 @@ constexpr MessageLayout kLayouts[] = {
     {kMainGFGame, kSubSActivateFailure, false, "activation failed", "i32:kind i32:value"},
     {kMainGFGame, kSubSScoreNotify, false, "score notice", "u16:seat x4 i64:score i32:prize"},
 };
+
+// Messages made of equal records back to back: the dump counts them and shows the first.
+struct RepeatedRecord {
+    uint16_t main;
+    uint16_t sub;
+    size_t size;
+};
+
+constexpr RepeatedRecord kRepeated[] = {
+    {kMainGFGame, kSubSFishTraceEx, kFishTraceRecordSize},
+};
+
+void appendRecordCount(std::string& out, uint16_t main, uint16_t sub, size_t payloadSize) {
+    for (const auto& r : kRepeated) {
+        if (r.main != main || r.sub != sub) continue;
+        out.append(" records=").append(std::to_string(payloadSize / r.size));
+    }
+}
 
 const MessageLayout* findLayout(uint16_t main, uint16_t sub, bool fromClient) {
     for (const auto& layout : kLayouts) {
@@ -161,6 +203,7 @@ std::string describePacket(const std::string& server, const char* direction, uin
         return out;
     }
     out.append(" [").append(layout->name).append("]");
+    if (!fromClient) appendRecordCount(out, main, sub, payload.size());
     appendFields(out, payload, layout->fields);
     return out;
 }

@@ -1,6 +1,7 @@
 #include "server/RoomService.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "server/ByteWriter.h"
 #include "server/LoginRecords.h"
@@ -18,19 +19,40 @@ constexpr size_t kRoomLogonSize = 147;
 constexpr uint8_t kGameStatusPlaying = 100;
 constexpr uint32_t kBotUserIdBase = 900000;
 constexpr int64_t kBotGold = 1000000000;
+constexpr int64_t kTickMs = 50;  // the tables' clock: scenes, freezes, notices and the bots' pace
 
-TableRules rulesFor(const RoomConfig& room, uint32_t fishPerBatch) {
-    TableRules rules;
-    std::vector<int32_t> multiples = room.cannonMultiples;
+// Looks 1..10 in order of the multiples, bullet kinds rising with them; the last, strongest
+// cannon is the VIP cannon.
+std::vector<CannonEntry> cannonsOf(std::vector<int32_t> multiples, int32_t bulletKinds) {
     if (multiples.empty()) multiples = {1};
     std::sort(multiples.begin(), multiples.end());
     const auto n = static_cast<int32_t>(multiples.size());
+    std::vector<CannonEntry> cannons;
     for (int32_t i = 0; i < n; ++i) {
-        // Looks 1..10 in order; the last, strongest cannon is the VIP cannon.
-        rules.cannons.push_back({multiples[i], i + 1, std::min(i * 7 / 10, 6), i == n - 1 && n > 1 ? 1 : 0});
+        const int32_t kind = std::min(i * bulletKinds / 10, bulletKinds - 1);
+        cannons.push_back({multiples[i], i + 1, kind, i == n - 1 && n > 1 ? 1 : 0});
     }
-    rules.priceFactor = multiples.front();
-    rules.fishPerBatch = fishPerBatch;
+    return cannons;
+}
+
+TableRules rulesFor(const RoomConfig& room, const ServerConfig& config) {
+    TableRules rules;
+    rules.cannons = room.cannons.empty() ? cannonsOf(room.cannonMultiples, config.game.bulletKinds())
+                                         : room.cannons;
+    rules.priceFactor = minMultiple(rules.cannons);
+    rules.fishPerBatch = config.fishPerBatch;
+    rules.fishDelayStepMs = config.fishDelayStepMs;
+    rules.secondPathPercent = config.secondPathPercent;
+    rules.values = config.game;
+    rules.sceneIntervalMs = config.sceneIntervalMs;
+    rules.sceneFishDelayMs = config.sceneFishDelayMs;
+    rules.sceneFishCount = config.sceneFishCount;
+    rules.lostWinIntervalMs = config.lostWinIntervalMs;
+    rules.freezeMs = config.freezeMs;
+    rules.refuseShots = room.refuseShots;
+    rules.minShotIntervalMs = room.minShotIntervalMs;
+    rules.vipNotice = room.vipNotice;
+    rules.match = room.match;
     return rules;
 }
 
@@ -46,7 +68,7 @@ RoomService::RoomService(EventLoop& loop, const ServerConfig& config, const Room
     server_.setDefaultFaults(room.faults);
     server_.setDumpPackets(config.dumpPackets);
     server_.setMaxConnections(config.maxConnections);
-    const TableRules rules = rulesFor(room_, config.fishPerBatch);
+    const TableRules rules = rulesFor(room_, config);
     for (uint16_t t = 0; t < room_.tables; ++t) {
         const uint64_t seed = config.seed ^ (uint64_t{room_.serverId} * 1000003u) ^ (uint64_t{t} << 32);
         tables_.push_back(std::make_unique<GameTable>(t, rules, paths, *this, seed, config.returnRatio));
@@ -65,8 +87,7 @@ bool RoomService::listen() {
     server_.setHeartbeat(std::chrono::milliseconds{config_.heartbeatMs});
     fishTimer_ = loop_.every(std::chrono::milliseconds{std::max<uint32_t>(config_.fishIntervalMs, 50)},
                              [this] { scheduleFish(); });
-    tickTimer_ = loop_.every(std::chrono::milliseconds{std::max<uint32_t>(config_.botFireMs, 50)},
-                             [this] { tickTables(); });
+    tickTimer_ = loop_.every(std::chrono::milliseconds{kTickMs}, [this] { tickTables(); });
     if (room_.match) {
         enrolmentTimer_ =
             loop_.every(std::chrono::milliseconds{room_.matchNoticeMs}, [this] { noticeEnrolment(); });
@@ -124,7 +145,8 @@ void RoomService::onPacket(Connection& c, const Packet& packet) {
             if (packet.sub == wire::kSubGFGameOption) onGameOption(c, s);
             return;
         case wire::kMainGFGame:
-            if (s.table >= 0) tables_[s.table]->onGameMessage(static_cast<uint16_t>(s.chair), packet.sub, r);
+            if (s.table >= 0)
+                tables_[s.table]->onGameMessage(static_cast<uint16_t>(s.chair), packet.sub, r, nowMs());
             return;
         default:
             ServerLog::debug("%s: ignored main %u sub %u", server_.name().c_str(), packet.main, packet.sub);
@@ -315,7 +337,13 @@ SeatPlayer RoomService::playerOf(const Account& account) {
     return SeatPlayer{account.userId, account.gameId,     account.nickname,
                       account.faceId, account.gender,     account.memberOrder,
                       account.gold,   account.experience, tickets == items.end() ? 0 : tickets->second,
-                      false};
+                      false,          memberExpiry(account)};
+}
+
+DateTime RoomService::memberExpiry(const Account& account) const {
+    auto member = config_.members.find(account.uin);
+    if (member == config_.members.end() || account.memberOrder == 0) return {};
+    return localDayEnd(static_cast<int64_t>(std::time(nullptr)), member->second.memberDays);
 }
 
 void RoomService::sendTableUsers(Connection& c, uint16_t table) {
@@ -469,7 +497,7 @@ void RoomService::onGameOption(Connection& c, Session& s) {
                    userGameInfoRecord(chair, seat->userId, static_cast<int32_t>(seat->prize), seat->gold));
         }
     }
-    t.spawnFish(nowMs());
+    t.startGame(static_cast<uint16_t>(s.chair), nowMs());
 }
 
 void RoomService::onChangeTable(Connection& c, Session& s) {
@@ -608,8 +636,10 @@ void RoomService::advanceRoomTasks(Session& s, TaskGoal goal) {
 }
 
 void RoomService::deliver(uint16_t table, uint16_t chair, uint16_t sub, const std::vector<uint8_t>& record) {
-    const auto& seat = tables_[table]->seats()[chair];
-    if (!seat || seat->bot) return;
+    const GameTable& t = *tables_[table];
+    const auto& seat = t.seats()[chair];
+    // Game records wait for the game option: before it the client has no configuration to read them by.
+    if (!seat || seat->bot || !t.started(chair)) return;
     if (Connection* c = connectionOf(seat->userId)) c->send(wire::kMainGFGame, sub, record);
 }
 
@@ -652,10 +682,16 @@ void RoomService::scheduleFish() {
     }
 }
 
+void RoomService::switchScene(uint16_t table) {
+    if (table < tables_.size()) tables_[table]->switchScene(nowMs());
+}
+
 void RoomService::tickTables() {
     const int64_t now = nowMs();
+    const bool botsFire = room_.bots > 0 && now >= nextBotShotMs_;
+    if (botsFire) nextBotShotMs_ = now + std::max<int64_t>(config_.botFireMs, kTickMs);
     for (auto& table : tables_) {
-        if (table->humanCount() > 0) table->tick(now, room_.bots > 0);
+        if (table->humanCount() > 0) table->tick(now, botsFire);
     }
 }
 

@@ -31,6 +31,8 @@ public:
     bool kick(uint32_t userId);
     size_t seatedCount() const;
     const GameTable& table(uint16_t id) const { return *tables_.at(id); }
+    // Changes the table's scene now, whatever its scene clock says (tests, demonstrations).
+    void switchScene(uint16_t table);
 
     void onPacket(Connection& connection, const Packet& packet) override;
     void onDisconnected(Connection& connection) override;
@@ -68,6 +70,8 @@ private:
     void sitAt(Session& s, const Account& account, uint16_t table);
     // The account at a chair, with its prize tickets (property 1) from the backpack.
     SeatPlayer playerOf(const Account& account);
+    // The end of the account's membership as the login server gives it (no date for a non-member).
+    DateTime memberExpiry(const Account& account) const;
     void sendTableUsers(Connection& c, uint16_t table);
     void announceArrival(uint16_t table, uint16_t chair);
     void leaveTable(Session& s, uint8_t status);
@@ -102,6 +106,7 @@ private:
     std::map<uint32_t, Connection::Id> byUser_;
     EventLoop::TimerId fishTimer_ = 0;
     EventLoop::TimerId tickTimer_ = 0;
+    int64_t nextBotShotMs_ = 0;
     std::vector<Connection::Id> enrolled_;  // waiting for the next round, in order of enrolment
     int64_t roundStartsAtMs_ = 0;
     EventLoop::TimerId roundTimer_ = 0;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "server/DateTime.h"
+
 namespace fishserver {
 
 // Who sits on a chair: a logged-on user or one of the server's own players.
@@ -17,6 +19,7 @@ struct SeatPlayer {
     uint32_t experience = 0;
     uint32_t prize = 0;  // prize tickets
     bool bot = false;
+    DateTime memberExpiry;  // carried by the VIP notice
 };
 
 // User status values of the room protocol.

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -65,6 +66,33 @@ public:
             out.emplace_back(item.GetString());
         }
     }
+    // Exactly one integer per fish kind, each at least `least`.
+    template <typename T>
+    void perKind(const Value& obj, const char* key, std::array<T, 41>& out, int64_t least) {
+        if (!obj.HasMember(key)) return;
+        const Value& list = obj[key];
+        if (!list.IsArray() || list.Size() != out.size()) return fail(key, "an array of 41 integers");
+        std::array<T, 41> read{};
+        for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
+            if (!list[i].IsInt() || list[i].GetInt() < least)
+                return fail(key, "an array of 41 integers in range");
+            read[i] = static_cast<T>(list[i].GetInt());
+        }
+        out = read;
+    }
+    // 1 to `most` positive integers.
+    void positives(const Value& obj, const char* key, std::vector<int32_t>& out, size_t most) {
+        if (!obj.HasMember(key)) return;
+        const Value& list = obj[key];
+        if (!list.IsArray() || list.Size() == 0 || list.Size() > most)
+            return fail(key, "an array of 1 to 7 positive integers");
+        std::vector<int32_t> read;
+        for (const Value& v : list.GetArray()) {
+            if (!v.IsInt() || v.GetInt() <= 0) return fail(key, "an array of 1 to 7 positive integers");
+            read.push_back(v.GetInt());
+        }
+        out = read;
+    }
     // An object keyed by user uin; `each` reads one member's value.
     template <typename T, typename Each>
     void byUin(const Value& obj, const char* key, std::map<std::string, T>& out, Each each) {
@@ -107,7 +135,39 @@ void readMatch(Reader& r, const Value& obj, RoomConfig& room) {
     if (room.matchNoticeMs == 0) r.fail("matchNoticeMs", "at least 1");
 }
 
-void readRoom(Reader& r, const Value& obj, RoomConfig& room) {
+void readCannon(Reader& r, const Value& obj, CannonEntry& c, int32_t bulletKinds) {
+    if (!obj.IsObject()) return r.fail("cannons", "an array of objects");
+    r.integer(obj, "multiple", c.multiple);
+    r.integer(obj, "look", c.look);
+    r.integer(obj, "bulletKind", c.bulletKind);
+    r.integer(obj, "vipLevel", c.vipLevel);
+    if (c.multiple <= 0) r.fail("multiple", "a positive integer");
+    if (c.look < 1 || c.look > 10) r.fail("look", "1 to 10");
+    if (c.bulletKind < 0 || c.bulletKind >= bulletKinds)
+        r.fail("bulletKind", "one of the kinds of bulletSpeeds");
+    if (c.vipLevel < 0 || c.vipLevel > 255) r.fail("vipLevel", "0 to 255");
+}
+
+void readCannons(Reader& r, const Value& obj, RoomConfig& room, int32_t bulletKinds) {
+    if (!obj.HasMember("cannons")) return;
+    const Value& list = obj["cannons"];
+    if (!list.IsArray() || list.Size() == 0 || list.Size() > 10)
+        return r.fail("cannons", "an array of 1 to 10 objects");
+    room.cannons.clear();
+    for (const Value& item : list.GetArray()) {
+        CannonEntry c{1, 1, 0, 0};
+        readCannon(r, item, c, bulletKinds);
+        room.cannons.push_back(c);
+    }
+}
+
+void readRoomGame(Reader& r, const Value& obj, RoomConfig& room) {
+    r.boolean(obj, "refuseShots", room.refuseShots);
+    r.integer(obj, "minShotIntervalMs", room.minShotIntervalMs);
+    r.boolean(obj, "vipNotice", room.vipNotice);
+}
+
+void readRoom(Reader& r, const Value& obj, RoomConfig& room, int32_t bulletKinds) {
     if (!obj.IsObject()) return r.fail("rooms", "an array of objects");
     r.text(obj, "name", room.name);
     r.integer(obj, "serverId", room.serverId);
@@ -123,6 +183,8 @@ void readRoom(Reader& r, const Value& obj, RoomConfig& room) {
     r.text(obj, "refuseText", room.refuseText);
     r.boolean(obj, "ignoreLogon", room.ignoreLogon);
     readMatch(r, obj, room);
+    readRoomGame(r, obj, room);
+    readCannons(r, obj, room, bulletKinds);
     if (obj.HasMember("cannonMultiples")) {
         const Value& list = obj["cannonMultiples"];
         if (!list.IsArray() || list.Size() == 0 || list.Size() > 10) {
@@ -136,6 +198,32 @@ void readRoom(Reader& r, const Value& obj, RoomConfig& room) {
     }
     if (obj.HasMember("faults")) readFaults(r, obj["faults"], room.faults);
     if (room.tables == 0) r.fail("tables", "at least 1");
+}
+
+void readGame(Reader& r, const Value& doc, ServerConfig& c) {
+    r.integer(doc, "fishDelayStepMs", c.fishDelayStepMs);
+    r.integer(doc, "secondPathPercent", c.secondPathPercent);
+    r.perKind(doc, "fishMultiples", c.game.fish.multiples, 1);
+    r.perKind(doc, "fishSecondValues", c.game.fish.secondValues, INT32_MIN);
+    r.perKind(doc, "fishBoxWidths", c.game.fish.boxWidths, 0);
+    r.perKind(doc, "fishBoxHeights", c.game.fish.boxHeights, 0);
+    r.perKind(doc, "fishFifthValues", c.game.fish.fifthValues, INT32_MIN);
+    r.perKind(doc, "fishWeights", c.game.fish.weights, 0);
+    r.positives(doc, "bulletSpeeds", c.game.bulletSpeeds, 7);
+    r.positives(doc, "netSizes", c.game.netSizes, 7);
+    r.integer(doc, "areaBombWidth", c.game.areaBombWidth);
+    r.integer(doc, "areaBombHeight", c.game.areaBombHeight);
+    r.integer(doc, "sceneIntervalMs", c.sceneIntervalMs);
+    r.integer(doc, "sceneFishDelayMs", c.sceneFishDelayMs);
+    r.integer(doc, "sceneFishCount", c.sceneFishCount);
+    r.integer(doc, "freezeMs", c.freezeMs);
+    r.integer(doc, "lostWinIntervalMs", c.lostWinIntervalMs);
+    uint64_t weights = 0;
+    for (uint32_t w : c.game.fish.weights) weights += w;
+    if (weights == 0) r.fail("fishWeights", "not all 0");
+    if (c.game.bulletSpeeds.size() != c.game.netSizes.size()) r.fail("netSizes", "as many as bulletSpeeds");
+    if (c.secondPathPercent > 100) r.fail("secondPathPercent", "0 to 100");
+    if (c.sceneFishCount > 160) r.fail("sceneFishCount", "at most 160");
 }
 
 void readTop(Reader& r, const Value& doc, ServerConfig& c) {
@@ -160,6 +248,7 @@ void readTop(Reader& r, const Value& doc, ServerConfig& c) {
     r.integer(doc, "fishIntervalMs", c.fishIntervalMs);
     r.integer(doc, "fishPerBatch", c.fishPerBatch);
     r.integer(doc, "botFireMs", c.botFireMs);
+    readGame(r, doc, c);
     r.texts(doc, "systemMessages", c.systemMessages);
     r.integer(doc, "systemMessageIntervalMs", c.systemMessageIntervalMs);
     r.text(doc, "wrongPasswordText", c.wrongPasswordText);
@@ -213,7 +302,7 @@ bool parseConfig(std::string_view json, ServerConfig& config, std::string& error
             config.rooms.clear();
             for (const Value& item : doc["rooms"].GetArray()) {
                 RoomConfig rc = room("", static_cast<uint16_t>(101 + config.rooms.size()), 0, 0, 1);
-                readRoom(r, item, rc);
+                readRoom(r, item, rc, config.game.bulletKinds());
                 config.rooms.push_back(rc);
             }
         }

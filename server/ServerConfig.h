@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "server/FaultKnobs.h"
+#include "server/FishKinds.h"
+#include "server/GameRecords.h"
 #include "server/ServerLog.h"
 
 namespace fishserver {
@@ -20,6 +22,7 @@ struct RoomConfig {
     int64_t maxScore = 0;  // 0 or less: no maximum
     uint16_t tables = 20;
     std::vector<int32_t> cannonMultiples;  // one per cannon look 1..10, ascending
+    std::vector<CannonEntry> cannons;      // given in full, in this order (replaces cannonMultiples)
     bool seatPending = false;              // send "seat allocation pending" before seating
     uint32_t seatDelayMs = 0;              // delay between that notice and the seat
     uint32_t bots = 0;                     // server-side players per table a human sits at
@@ -28,6 +31,9 @@ struct RoomConfig {
     bool ignoreLogon = false;         // room logons get no answer at all (connection checks go on)
     uint32_t matchStartSeconds = 30;  // match rooms: a round starts this long after its first enrolment
     uint32_t matchNoticeMs = 1000;    // match rooms: how often waiting players hear the enrolment count
+    bool refuseShots = false;         // every shot gets the refusal (bullet id 0 and the real score)
+    uint32_t minShotIntervalMs = 0;   // a seat's shots closer than this are refused (0: no limit)
+    bool vipNotice = true;            // a member's VIP level is announced at its table
     FaultKnobs faults;
 };
 
@@ -57,6 +63,14 @@ struct ServerConfig {
     uint32_t fishIntervalMs = 2000;
     uint32_t fishPerBatch = 5;
     uint32_t botFireMs = 400;
+    uint32_t fishDelayStepMs = 400;    // between the fish of one batch
+    uint32_t secondPathPercent = 20;   // batches that ride a slow drift with a second path
+    GameConfigValues game;             // the per-kind tables, bullet speeds and net sizes, area bomb
+    uint32_t sceneIntervalMs = 300000; // a table's scene changes this often (0: never by itself)
+    uint32_t sceneFishDelayMs = 2000;  // then the new scene's fish come this much later
+    uint32_t sceneFishCount = 30;      // fish in the new scene's opening shoals
+    uint32_t freezeMs = 8000;          // catching the freezing fish stops the table's fish this long
+    uint32_t lostWinIntervalMs = 0;    // each player hears his spending and winnings this often (0: never)
     // Lobby notices (user service 803): all at logon, then one in turn per interval (0: at logon only).
     std::vector<std::string> systemMessages = {"欢迎来到捕鱼世界，祝您游戏愉快！",
                                                "每日签到可领取金币，连续签到奖励更多！"};

@@ -103,9 +103,10 @@ protected:
 
 TEST_F(GameTableTest, ARefusedShotCostsNothingAndResendsTheScore) {
     const int64_t before = gold();
-    fire(7);  // not a cannon of this room
+    EXPECT_EQ(fire(7), 0) << "not a cannon of this room: the waiting bullet gets id 0, which never catches";
     EXPECT_EQ(gold(), before);
-    EXPECT_FALSE(recorder.last(wire::kSubSUserFire));
+    ASSERT_TRUE(recorder.last(wire::kSubSUserFire));
+    EXPECT_EQ(recorder.last(wire::kSubSUserFire)->record.size(), 36u);
     const Delivery* notice = recorder.last(wire::kSubSScoreNotify);
     ASSERT_TRUE(notice);
     ByteReader r(notice->record);

@@ -126,3 +126,118 @@ TEST(ServerConfigTest, BadLobbyAndRoomEntryKeysAreRejected) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string perKind(int32_t first, int32_t step) {
+    std::string list = "[";
+    for (int32_t k = 0; k < 41; ++k) list += (k ? "," : "") + std::to_string(first + step * k);
+    return list + "]";
+}
+
+TEST(ServerConfigTest, GameKeysAreRead) {
+    ServerConfig c = fishserver::defaultConfig();
+    std::string error;
+    const std::string json = R"({"fishMultiples": )" + perKind(1, 2) + R"(, "fishSecondValues": )" +
+                             perKind(-5, 1) + R"(, "fishBoxWidths": )" + perKind(10, 1) +
+                             R"(, "fishBoxHeights": )" + perKind(20, 1) + R"(, "fishFifthValues": )" +
+                             perKind(3, 0) + R"(, "fishWeights": )" + perKind(0, 1) + R"(,
+        "bulletSpeeds": [5, 6], "netSizes": [40, 41], "areaBombWidth": 300, "areaBombHeight": 200,
+        "fishDelayStepMs": 100, "secondPathPercent": 50, "sceneIntervalMs": 9000, "sceneFishDelayMs": 1500,
+        "sceneFishCount": 12, "freezeMs": 3000, "lostWinIntervalMs": 20000,
+        "rooms": [{"refuseShots": true, "minShotIntervalMs": 150, "vipNotice": false,
+                   "cannons": [{"multiple": 3, "look": 4, "bulletKind": 1, "vipLevel": 2}, {"multiple": 9}]}]
+    })";
+    ASSERT_TRUE(fishserver::parseConfig(json, c, error)) << error;
+    EXPECT_EQ(c.game.fish.multiples[40], 81);
+    EXPECT_EQ(c.game.fish.secondValues[0], -5);
+    EXPECT_EQ(c.game.fish.boxWidths[1], 11);
+    EXPECT_EQ(c.game.fish.boxHeights[2], 22);
+    EXPECT_EQ(c.game.fish.fifthValues[39], 3);
+    EXPECT_EQ(c.game.fish.weights[0], 0u);
+    EXPECT_EQ(c.game.fish.weights[40], 40u);
+    EXPECT_EQ(c.game.bulletSpeeds, (std::vector<int32_t>{5, 6}));
+    EXPECT_EQ(c.game.netSizes, (std::vector<int32_t>{40, 41}));
+    EXPECT_EQ(c.game.areaBombWidth, 300);
+    EXPECT_EQ(c.game.areaBombHeight, 200);
+    EXPECT_EQ(c.fishDelayStepMs, 100u);
+    EXPECT_EQ(c.secondPathPercent, 50u);
+    EXPECT_EQ(c.sceneIntervalMs, 9000u);
+    EXPECT_EQ(c.sceneFishDelayMs, 1500u);
+    EXPECT_EQ(c.sceneFishCount, 12u);
+    EXPECT_EQ(c.freezeMs, 3000u);
+    EXPECT_EQ(c.lostWinIntervalMs, 20000u);
+    ASSERT_EQ(c.rooms.size(), 1u);
+    EXPECT_TRUE(c.rooms[0].refuseShots);
+    EXPECT_EQ(c.rooms[0].minShotIntervalMs, 150u);
+    EXPECT_FALSE(c.rooms[0].vipNotice);
+    ASSERT_EQ(c.rooms[0].cannons.size(), 2u);
+    EXPECT_EQ(c.rooms[0].cannons[0].multiple, 3);
+    EXPECT_EQ(c.rooms[0].cannons[0].look, 4);
+    EXPECT_EQ(c.rooms[0].cannons[0].bulletKind, 1);
+    EXPECT_EQ(c.rooms[0].cannons[0].vipLevel, 2);
+    EXPECT_EQ(c.rooms[0].cannons[1].multiple, 9);
+    EXPECT_EQ(c.rooms[0].cannons[1].look, 1) << "a cannon without keys keeps the defaults";
+}
+
+TEST(ServerConfigTest, BadGameKeysAreRejected) {
+    const std::string fortyOne = perKind(1, 0);
+    const std::string zeros = perKind(0, 0);
+    const std::string cases[] = {
+        R"({"fishMultiples": [1, 2, 3]})",
+        R"({"fishMultiples": )" + perKind(0, 1) + "}",
+        R"({"fishBoxWidths": )" + perKind(-1, 0) + "}",
+        R"({"fishWeights": )" + zeros + "}",
+        R"({"fishFifthValues": "many"})",
+        R"({"bulletSpeeds": []})",
+        R"({"bulletSpeeds": [1, 2, 3, 4, 5, 6, 7, 8], "netSizes": [1, 2, 3, 4, 5, 6, 7, 8]})",
+        R"({"bulletSpeeds": [10, 12], "netSizes": [50]})",
+        R"({"netSizes": [50, -1, 50, 50, 50, 50, 50]})",
+        R"({"secondPathPercent": 101})",
+        R"({"sceneFishCount": 161})",
+        R"({"rooms": [{"refuseShots": 1}]})",
+        R"({"rooms": [{"cannons": []}]})",
+        R"({"rooms": [{"cannons": [{"multiple": 0}]}]})",
+        R"({"rooms": [{"cannons": [{"multiple": 1, "look": 11}]}]})",
+        R"({"bulletSpeeds": [10, 12], "netSizes": [50, 60], "rooms": [{"cannons": [{"bulletKind": 2}]}]})",
+        R"({"rooms": [{"cannons": [{"vipLevel": -1}]}]})",
+    };
+    for (const std::string& json : cases) {
+        ServerConfig c = fishserver::defaultConfig();
+        std::string error;
+        EXPECT_FALSE(fishserver::parseConfig(json, c, error)) << json;
+        EXPECT_FALSE(error.empty()) << json;
+    }
+    ServerConfig c = fishserver::defaultConfig();
+    std::string error;
+    EXPECT_TRUE(fishserver::parseConfig(R"({"fishWeights": )" + fortyOne + "}", c, error)) << error;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServerConfigTest, SampleFileShowsTheGameKeysWithTheDefaultValues) {
+    ServerConfig c = fishserver::defaultConfig();
+    std::string error;
+    ASSERT_TRUE(fishserver::parseConfig(R"({"sceneFishCount": 1, "secondPathPercent": 0})", c, error));
+    ASSERT_TRUE(fishserver::loadConfigFile(FISH_TEST_DATA "/server/fishserver.json", c, error)) << error;
+    const ServerConfig defaults = fishserver::defaultConfig();
+    EXPECT_EQ(c.game.fish.multiples, defaults.game.fish.multiples);
+    EXPECT_EQ(c.game.fish.secondValues, defaults.game.fish.secondValues);
+    EXPECT_EQ(c.game.fish.boxWidths, defaults.game.fish.boxWidths);
+    EXPECT_EQ(c.game.fish.boxHeights, defaults.game.fish.boxHeights);
+    EXPECT_EQ(c.game.fish.fifthValues, defaults.game.fish.fifthValues);
+    EXPECT_EQ(c.game.fish.weights, defaults.game.fish.weights);
+    EXPECT_EQ(c.game.bulletSpeeds, defaults.game.bulletSpeeds);
+    EXPECT_EQ(c.game.netSizes, defaults.game.netSizes);
+    EXPECT_EQ(c.sceneFishCount, defaults.sceneFishCount);
+    EXPECT_EQ(c.secondPathPercent, defaults.secondPathPercent);
+    ASSERT_EQ(c.rooms.size(), 4u);
+    EXPECT_TRUE(c.rooms[0].vipNotice);
+    EXPECT_FALSE(c.rooms[0].refuseShots);
+    ASSERT_EQ(c.rooms[2].cannons.size(), 4u);
+    EXPECT_EQ(c.rooms[2].cannons.back().vipLevel, 1);
+}
+
+}  // namespace
