@@ -1,8 +1,8 @@
 #include "shell/ClientScreens.h"
 
+#include "room/CGameManager.h"
 #include "scenes/CNewLoginScenLayer.h"
 #include "scenes/LobbyScene.h"
-#include "scenes/RoomStandInLayer.h"
 #include "shell/CLayerNotify.h"
 
 void registerClientScreens(CLayerNotify& router) {
@@ -10,5 +10,5 @@ void registerClientScreens(CLayerNotify& router) {
     for (const char* target : {"CMainScene", "NewLoginLayer"})
         router.registerScreen(target, [] { return CNewLoginScenLayer::loadLayer(); });
     router.registerScreen("LobbyScene", [] { return LobbyScene::lobbyScene(); });
-    router.registerScreen("CGameLayer", [] { return RoomStandInLayer::create(); });
+    router.registerScreen("CGameLayer", [] { return CGameManager::gameManager(); });
 }

@@ -21,10 +21,10 @@
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
 #include "protocol/CGameData.h"
+#include "room/CGameManager.h"
 #include "scenes/CLoadingResLayer.h"
 #include "scenes/CNewLoginScenLayer.h"
 #include "scenes/LobbyScene.h"
-#include "scenes/RoomStandInLayer.h"
 #include "server/FishServer.h"
 #include "shell/NativeEntry.h"
 #include "ui/CParseLayer.h"
@@ -102,7 +102,7 @@ TEST_F(WayIntoARoomTest, AVisitorGoesFromTheLoginSceneThroughTheLobbyIntoARoomAn
 
     touchFirstCard();
     ASSERT_TRUE(stepUntil([] { return rootLayer<CLoadingResLayer>() != nullptr; }));
-    ASSERT_TRUE(stepUntil([] { return rootLayer<RoomStandInLayer>() != nullptr; }));
+    ASSERT_TRUE(stepUntil([] { return rootLayer<CGameManager>() != nullptr; }));
     EXPECT_EQ(GetFrameManager()->getCurrentTarget(), "CGameLayer");
     EXPECT_TRUE(GetFrameData()->getSocketConnect());  // seated on the room server
 

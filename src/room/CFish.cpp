@@ -1,0 +1,116 @@
+#include "room/CFish.h"
+
+#include <numbers>
+#include <string>
+
+#include "app/AutoScreen.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/draw/Animate.h"
+#include "room/BoundingBox.h"
+#include "scenes/CResConfig.h"
+#include "scenes/CResourcesManager.h"
+
+namespace {
+
+constexpr float kRadiansToDegrees = 180.0f / std::numbers::pi_v<float>;
+constexpr float kFullTurn = 2 * std::numbers::pi_v<float>;
+
+}  // namespace
+
+std::string fishLookName(int32_t kind) {
+    return "Animation fish" + std::to_string(kind + 1);
+}
+
+CFish* CFish::fish(int32_t kind, int32_t fishId, int32_t multiple, float boxWidth, float boxHeight,
+                   float fifth, int32_t style, uint16_t zOrder) {
+    auto* fish = new CFish();
+    if (!fish->initFish(kind, fishId, multiple, boxWidth, boxHeight, fifth, style, zOrder)) {
+        delete fish;
+        return nullptr;
+    }
+    return static_cast<CFish*>(fish->autorelease());
+}
+
+bool CFish::initFish(int32_t kind, int32_t fishId, int32_t multiple, float boxWidth, float boxHeight,
+                     float fifth, int32_t style, uint16_t zOrder) {
+    if (!eng::Sprite::init()) return false;
+    kind_ = kind;
+    fishId_ = fishId;
+    multiple_ = multiple;
+    boxWidth_ = boxWidth;
+    boxHeight_ = boxHeight;
+    fifth_ = fifth;
+    style_ = style;
+    zOrder_ = zOrder;
+    setFishAnimate();
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+void CFish::setFishAnimate() {
+    CResourcesManager* catalogue = GetResourcesManager();
+    CResAnimate* live = catalogue->getResAnimate(fishLookName(kind_));
+    if (!live) return;
+    autorotate_ = live->autorotate;
+    if (eng::Animate* swim = catalogue->getAnimate(live)) runAction(eng::RepeatForever::create(swim));
+}
+
+void CFish::setTrace(CBuiltTrace& trace, bool fromRight) {
+    request_ = trace.request;
+    points_ = std::move(trace.points);
+    pointIndex_ = 0;
+    fromRight_ = fromRight;
+    setPosition(trace.start.x, CAutoScreen::sceneSize.height - trace.start.y);
+    active_ = true;
+    status_ = kFishSwimming;
+}
+
+void CFish::OnFrame(float /*dt*/, bool frozen, int32_t batchCounter) {
+    if (!active_ || status_ == kFishDying) return;
+    if (batchStamp_ >= batchCounter) return;
+    if (IsPointOutofTrace()) {
+        setFishStatus(kNoSeat, kFishGone);
+        return;
+    }
+    if (frozen) return;
+    const FPointAngle& p = points_[pointIndex_];
+    setPosition(p.x, CAutoScreen::sceneSize.height - p.y);
+    if (autorotate_) {
+        setRotation(p.angle * kRadiansToDegrees);
+    } else {
+        setRotation(fromRight_ ? 180 : 0);
+    }
+    ++pointIndex_;
+}
+
+bool CFish::GetFishPosition(FPointAngle& out) const {
+    if (points_.empty()) return false;
+    if (IsPointOutofTrace()) {
+        out = points_.back();
+        return false;
+    }
+    out = points_[pointIndex_];
+    return true;
+}
+
+bool CFish::TouchHitTest(const eng::Vec2& point) const {
+    if (!active_ || status_ != kFishSwimming || IsPointOutofTrace()) return false;
+    const FPointAngle& p = points_[pointIndex_];
+    const eng::Vec2& at = getPosition();
+    return BoundingBox::CreateBoundingBox(boxWidth_, boxHeight_, at.x, at.y, kFullTurn - p.angle)
+        .ComputeCollision(point.x, point.y);
+}
+
+void CFish::CatchFish(uint16_t seat, int64_t /*score*/, uint8_t /*catchByte*/, uint32_t prize) {
+    prize_ = prize;
+    setFishStatus(seat, kFishDying);
+}
+
+void CFish::setFishStatus(uint16_t /*seat*/, int32_t status) {
+    status_ = status;
+    if (status != kFishDying) return;
+    stopAllActions();
+    setColor(eng::Color3B::WHITE);
+    // No death sheet is shown yet: the fish leaves at once.
+    status_ = kFishGone;
+}

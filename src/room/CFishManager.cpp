@@ -1,0 +1,328 @@
+#include "room/CFishManager.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "app/AutoScreen.h"
+#include "room/BoundingBox.h"
+#include "room/CCannonManager.h"
+#include "room/CCoinManager.h"
+#include "room/CGameManager.h"
+#include "room/CLockFishManager.h"
+#include "room/CTraceManager.h"
+#include "room/GameRecords.h"
+
+namespace {
+
+constexpr int32_t kLowestLockableKind = 9;
+constexpr int32_t kFreezingKind = 21;
+constexpr int32_t kAreaBombKind = 22;
+constexpr int32_t kSweepAllKind = 23;
+constexpr int32_t kFirstKingKind = 30;
+constexpr int32_t kLastKingKind = 39;
+constexpr int32_t kPrizeKind = 40;
+constexpr int32_t kGrowingKind = 20;
+constexpr uint8_t kSweptCatchByte = 255;
+
+bool sameRequest(const FishTraceInfoEx& a, const FishTraceInfoEx& b) {
+    return a.firstPath == b.firstPath &&
+           std::bit_cast<uint32_t>(a.delay) == std::bit_cast<uint32_t>(b.delay) &&
+           std::bit_cast<uint64_t>(a.offset) == std::bit_cast<uint64_t>(b.offset);
+}
+
+// Kinds that neither a bomb nor the covered box takes.
+bool isSpecialKind(int32_t kind) {
+    return kind == kFreezingKind || kind == kAreaBombKind || kind == kSweepAllKind ||
+           (kind >= kFirstKingKind && kind <= kPrizeKind);
+}
+
+bool currentPoint(const CFish& fish, FPointAngle& out) {
+    return fish.isActive() && fish.GetFishPosition(out);
+}
+
+eng::Vec2 cannonPosition(uint16_t seat) {
+    CGameManager* room = CGameManager::GetInstance();
+    if (!room || !room->getCannonManager()) return {};
+    return room->getCannonManager()->GetCannonPos(seat);
+}
+
+void flyCoins(const CFish& fish, uint16_t seat, int64_t score) {
+    CGameManager* room = CGameManager::GetInstance();
+    FPointAngle at;
+    if (!room || !room->getCoinManager() || !currentPoint(fish, at)) return;
+    room->getCoinManager()->BuildCoin(at, cannonPosition(seat), seat, score);
+}
+
+}  // namespace
+
+CFishManager* CFishManager::fishManager() {
+    auto* manager = new CFishManager();
+    if (!manager->init()) {
+        delete manager;
+        return nullptr;
+    }
+    return static_cast<CFishManager*>(manager->autorelease());
+}
+
+CFishManager::~CFishManager() {
+    setTraceManager(nullptr);
+}
+
+void CFishManager::setTraceManager(CTraceManager* traces) {
+    if (traces_ && traces_->GetTraceListener() == this) traces_->SetTraceListener(nullptr);
+    traces_ = traces;
+    if (traces_) traces_->SetTraceListener(this);
+}
+
+CFish* CFishManager::activeFish(int32_t kind, int32_t fishId, int32_t multiple, float boxWidth,
+                                float boxHeight, float fifth, uint16_t zOrder) {
+    return CFish::fish(kind, fishId, multiple, boxWidth, boxHeight, fifth, 0, zOrder);
+}
+
+void CFishManager::addPending(CFish* fish, const FishTraceInfoEx& request) {
+    if (!fish) return;
+    pending_[request.fishId].push_back({eng::RefPtr<CFish>(fish), request});
+    ++pendingCount_;
+}
+
+void CFishManager::dropPending(const FishTraceInfoEx& request) {
+    takePending(request);
+}
+
+eng::RefPtr<CFish> CFishManager::takePending(const FishTraceInfoEx& request) {
+    auto it = pending_.find(request.fishId);
+    if (it == pending_.end()) return {};
+    std::deque<Pending>& list = it->second;
+    // Requests of one fish id come back in order unless their delays differ.
+    auto match = std::find_if(list.begin(), list.end(),
+                              [&](const Pending& entry) { return sameRequest(entry.request, request); });
+    if (match == list.end()) match = list.begin();
+    eng::RefPtr<CFish> fish = std::move(match->fish);
+    list.erase(match);
+    if (list.empty()) pending_.erase(it);
+    --pendingCount_;
+    return fish;
+}
+
+void CFishManager::OnFishTraceReady(CBuiltTrace& trace) {
+    eng::RefPtr<CFish> fish = takePending(trace.request);
+    if (!fish) return;
+    FPointAngle first;
+    const bool fromRight = traces_ && traces_->GetTracePos(trace.request.firstPath, 0, first) && first.x > 0;
+    fish->setTrace(trace, fromRight);
+    addFish(fish.get());
+}
+
+void CFishManager::OnFishTraceDropped(const FishTraceInfoEx& request) {
+    takePending(request);
+}
+
+void CFishManager::addFish(CFish* fish) {
+    if (!fish || fish->getParent()) return;
+    fish->setAdditionStamp(additions_++);
+    fishes_.emplace_back(fish);
+    addChild(fish, fish->getDrawingOrder());
+}
+
+void CFishManager::removeFish(CFish* fish) {
+    auto it = std::find_if(fishes_.begin(), fishes_.end(), [fish](const auto& f) { return f.get() == fish; });
+    if (it != fishes_.end()) removeAt(static_cast<size_t>(it - fishes_.begin()));
+}
+
+void CFishManager::removeAt(size_t index) {
+    eng::RefPtr<CFish> fish = std::move(fishes_[index]);
+    fishes_.erase(fishes_.begin() + static_cast<std::ptrdiff_t>(index));
+    fish->removeFromParent();
+}
+
+CFish* CFishManager::GetFish(int32_t fishId) const {
+    for (const auto& fish : fishes_)
+        if (fish->getFishId() == fishId) return fish.get();
+    return nullptr;
+}
+
+CFish* CFishManager::GetAliveFish(int32_t fishId) const {
+    for (const auto& fish : fishes_)
+        if (fish->getFishId() == fishId && fish->getFishStatus() == kFishSwimming) return fish.get();
+    return nullptr;
+}
+
+void CFishManager::OnFrame(float dt, bool frozen) {
+    const int32_t counter = traces_ ? traces_->GetBatchCounter() : INT32_MAX;
+    for (size_t i = 0; i < fishes_.size();) {
+        CFish* fish = fishes_[i].get();
+        fish->OnFrame(dt, frozen, counter);
+        followLocks(fish);
+        if (fish->getFishStatus() == kFishGone) {
+            removeAt(i);
+            continue;
+        }
+        ++i;
+    }
+}
+
+void CFishManager::followLocks(CFish* fish) {
+    CGameManager* room = CGameManager::GetInstance();
+    CLockFishManager* locks = room ? room->getLockFishManager() : nullptr;
+    if (!locks) return;
+    for (uint16_t seat = 0; seat < game::kSeatCount; ++seat) {
+        if (locks->GetLockFishId(seat) != fish->getFishId() || locks->GetLockFishId(seat) <= 0) continue;
+        const eng::Vec2& at = fish->getPosition();
+        const bool shown = fish->getFishStatus() == kFishSwimming && InsideScreen(FPointAngle{at.x, at.y, 0});
+        if (shown) {
+            locks->UpdateLockTrace(seat, at.x, at.y);
+        } else {
+            locks->ClearLockTrace(seat);
+        }
+    }
+}
+
+int32_t CFishManager::SelectFish(const eng::Vec2& point, int32_t& kind) const {
+    int32_t selected = -1;
+    for (const auto& fish : fishes_) {
+        if (!fish->isActive() || fish->getFishStatus() == kFishDying) continue;
+        if (fish->getFishKind() < kLowestLockableKind || !InsideScreen(fish.get())) continue;
+        if (!fish->TouchHitTest(point)) continue;
+        selected = fish->getFishId();
+        kind = fish->getFishKind();
+    }
+    return selected;
+}
+
+void CFishManager::CatchFish(uint16_t seat, int32_t fishId, int64_t score, uint8_t catchByte,
+                             uint32_t prize) {
+    CFish* fish = GetAliveFish(fishId);
+    if (!fish) return;
+    flyCoins(*fish, seat, score);
+    fish->CatchFish(seat, score, catchByte, prize);
+    if (fish->getFishKind() == kFreezingKind) {
+        if (CGameManager* room = CGameManager::GetInstance()) room->setFrozen(true, fish);
+    }
+}
+
+void CFishManager::HitFishBdn(uint16_t /*seat*/, int32_t fishId, int32_t multiple) {
+    CFish* fish = GetFish(fishId);
+    if (fish && fish->getFishKind() == kGrowingKind) fish->setFishMultiple(multiple);
+}
+
+void CFishManager::catchListed(uint16_t seat, int32_t multiple, const int32_t* ids, int32_t count,
+                               bool clearBoom) {
+    for (int32_t i = 0; i < count; ++i) {
+        CFish* fish = GetAliveFish(ids[i]);
+        if (!fish) continue;
+        const int64_t score = static_cast<int64_t>(fish->getFishMultiple() * static_cast<int64_t>(multiple));
+        fish->setCatchSound(false);
+        if (clearBoom) fish->setBoomEffect(false);
+        flyCoins(*fish, seat, score);
+        fish->CatchFish(seat, score, kSweptCatchByte, 0);
+    }
+}
+
+void CFishManager::CatchSweepFishResult(uint16_t seat, int32_t sweepId, int64_t score, const int32_t* ids,
+                                        int32_t count) {
+    CFish* sweep = GetAliveFish(sweepId);
+    if (!sweep) return;
+    eng::RefPtr<CFish> keep(sweep);
+    flyCoins(*sweep, seat, score);
+    sweep->CatchFish(seat, score, kSweptCatchByte, 0);
+    CGameManager* room = CGameManager::GetInstance();
+    const int32_t multiple =
+        room && room->getCannonManager() ? room->getCannonManager()->GetCannonMultiple(seat) : 0;
+    catchListed(seat, multiple, ids, count, sweep->getFishKind() == kSweepAllKind);
+}
+
+void CFishManager::LocalBombResult(FPoint /*centre*/, uint16_t seat, int32_t multiple, const int32_t* ids,
+                                   int32_t count) {
+    catchListed(seat, multiple, ids, count, true);
+}
+
+void CFishManager::GlobalBombResult(FPoint /*centre*/, uint16_t seat, int32_t multiple, const int32_t* ids,
+                                    int32_t count) {
+    catchListed(seat, multiple, ids, count, true);
+}
+
+bool CFishManager::sweepTakes(const CFish& sweep, const FPointAngle& at, const CFish& candidate) const {
+    FPointAngle point;
+    if (!currentPoint(candidate, point) || !InsideScreen(point)) return false;
+    const int32_t kind = sweep.getFishKind();
+    if (kind == kAreaBombKind) {
+        if (candidate.getFishKind() == kPrizeKind) return false;
+        CGameManager* room = CGameManager::GetInstance();
+        if (!room) return false;
+        return BoundingBox::CreateBoundingBox(room->getAreaBombWidth(), room->getAreaBombHeight(), at.x, at.y,
+                                              at.angle)
+            .ComputeCollision(point.x, point.y);
+    }
+    if (kind == kSweepAllKind) return candidate.getFishKind() != kPrizeKind;
+    return candidate.getFishKind() == kind - kFirstKingKind;
+}
+
+void CFishManager::CatchSweepFish(uint16_t seat, int32_t sweepId) {
+    CFish* sweep = GetAliveFish(sweepId);
+    FPointAngle at;
+    if (!sweep || !currentPoint(*sweep, at)) return;
+    const int32_t kind = sweep->getFishKind();
+    const bool sweeps =
+        kind == kAreaBombKind || kind == kSweepAllKind || (kind >= kFirstKingKind && kind <= kLastKingKind);
+    if (!sweeps) return;
+    CMD_C_CatchSweepFish request;
+    std::memset(&request, 0, sizeof(request));
+    request.nFishID = sweepId;
+    request.wChairID = seat;
+    int32_t count = 0;
+    for (const auto& fish : fishes_) {
+        if (count >= game::kMaxFishIds) break;
+        if (fish.get() == sweep || !sweepTakes(*sweep, at, *fish)) continue;
+        request.nCatchFishID[count++] = fish->getFishId();
+    }
+    request.nCount = count;
+    if (CGameManager* room = CGameManager::GetInstance()) room->SendCatchSweepFish(request);
+}
+
+int CFishManager::GetCoveredFishes(FPointAngle centre, int max, int32_t* out, float width,
+                                   float height) const {
+    const BoundingBox box = BoundingBox::CreateBoundingBox(width, height, centre.x, centre.y, centre.angle);
+    int count = 0;
+    for (const auto& fish : fishes_) {
+        if (count >= max) break;
+        FPointAngle point;
+        if (isSpecialKind(fish->getFishKind()) || !currentPoint(*fish, point) || !InsideScreen(point))
+            continue;
+        if (box.ComputeCollision(point.x, point.y)) out[count++] = fish->getFishId();
+    }
+    return count;
+}
+
+bool CFishManager::InsideScreen(const FPointAngle& point) {
+    const eng::Size& size = CAutoScreen::sceneSize;
+    return point.x > 0 && point.x < size.width && point.y > 0 && point.y < size.height;
+}
+
+bool CFishManager::InsideScreen(const CFish* fish) {
+    FPointAngle point;
+    return fish && fish->GetFishPosition(point) && InsideScreen(point);
+}
+
+bool CFishManager::InsideScreen(const CFish* fish, float margin) {
+    FPointAngle point;
+    if (!fish || !fish->GetFishPosition(point)) return false;
+    const eng::Size& size = CAutoScreen::sceneSize;
+    return point.x > size.width * margin && point.x < size.width * (1 - margin) &&
+           point.y > size.height * margin && point.y < size.height * (1 - margin);
+}
+
+void CFishManager::removeAllFish() {
+    removeFishAddedBefore(additions_);
+}
+
+void CFishManager::removeFishAddedBefore(uint64_t mark) {
+    std::vector<eng::RefPtr<CFish>> kept;
+    std::vector<eng::RefPtr<CFish>> gone;
+    for (auto& fish : fishes_) (fish->getAdditionStamp() < mark ? gone : kept).push_back(std::move(fish));
+    fishes_ = std::move(kept);
+    for (auto& fish : gone) {
+        fish->setFishStatus(CFish::kNoSeat, kFishGone);
+        fish->removeFromParent();
+    }
+}

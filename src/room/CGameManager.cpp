@@ -1,0 +1,236 @@
+// The room controller's creation, life cycle and tick.
+#include "room/CGameManager.h"
+
+#include <algorithm>
+
+#include "app/AutoScreen.h"
+#include "app/ProjectDefine.h"
+#include "engine/base/ResetRegistry.h"
+#include "engine/platform/NotificationCenter.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Scene.h"
+#include "protocol/CFrameData.h"
+#include "protocol/CFrameManager.h"
+#include "protocol/CGameData.h"
+#include "protocol/ProtocolConstants.h"
+#include "room/CBulletManager.h"
+#include "room/CCannonManager.h"
+#include "room/CCoinManager.h"
+#include "room/CFishManager.h"
+#include "room/CGameScene.h"
+#include "room/CLockFishManager.h"
+#include "room/CSystemMessageBar.h"
+#include "room/CTraceManager.h"
+
+namespace {
+
+constexpr int kFishZOrder = 1;
+constexpr int kBulletZOrder = 2;
+constexpr int kCannonZOrder = 3;
+constexpr int kLockZOrder = 4;
+constexpr int kBlastZOrder = 4;
+constexpr int kCoinZOrder = 5;
+constexpr float kBlastInterval = 5;
+constexpr float kBlastThreshold = 200;
+constexpr float kBarWidth = 0.75f;
+constexpr float kBarHeight = 0.05f;
+constexpr float kBarBottom = 0.72f;
+constexpr const char* kFrameKey = "onFrame";
+constexpr const char* kShotKey = "userFireBufProcess";
+
+}  // namespace
+
+CGameManager* CGameManager::m_pGameClient = nullptr;
+
+void CGameManager::forgetInstance() {
+    m_pGameClient = nullptr;
+}
+
+CGameManager* CGameManager::gameManager() {
+    auto* room = new CGameManager();
+    if (!room->init()) {
+        delete room;
+        return nullptr;
+    }
+    return static_cast<CGameManager*>(room->autorelease());
+}
+
+eng::Scene* CGameManager::gameManagerScene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (CGameManager* room = gameManager()) scene->addChild(room);
+    return scene;
+}
+
+bool CGameManager::init() {
+    if (!eng::Layer::init()) return false;
+    // The managers reach the room through the live controller from the start.
+    m_pGameClient = this;
+    eng::ResetRegistry::add(&CGameManager::forgetInstance);
+    addPlayField();
+    addSystemMessageBar();
+    configReceived_ = false;
+    copyAccountData();
+    addManagers();
+    changeTableGuard_ = false;
+    resetGameClient();
+    shotClock_.fill(kShotInterval);
+    eng::NotificationCenter::getInstance().addObserver(
+        this, [this](eng::Ref* notify) { ccNotifyWithSocketDisc(notify); }, "ccNd_Socket_Disconnect");
+    showGuideOnce();
+    firstScenePending_ = true;
+    matchNumber_ = 1;
+    roundValue_ = 0;
+    firstRoundCountdown_ = kFirstRoundCountdown;
+    roundRunning_ = false;
+    startVisit();
+    return true;
+}
+
+void CGameManager::addPlayField() {
+    gameScene_ = CGameScene::create();
+    gameScene_->setPosition(0, 0);
+    addChild(gameScene_);
+}
+
+void CGameManager::addSystemMessageBar() {
+    const eng::Size& size = CAutoScreen::sceneSize;
+    const eng::Size bar(size.width * kBarWidth, size.height * kBarHeight);
+    messageBar_ = CSystemMessageBar::create(bar);
+    const eng::Size& field = gameScene_->getContentSize();
+    messageBar_->setPosition(field.width / 2 - bar.width / 2, field.height * kBarBottom);
+    addChild(messageBar_);
+}
+
+void CGameManager::copyAccountData() {
+    CFrameData* hub = GetFrameData();
+    m_wChairID = hub->getChairID();
+    m_wTableID = hub->getTableID();
+    m_dwUserID = hub->getUserID();
+}
+
+void CGameManager::addManagers() {
+    fishManager_ = CFishManager::fishManager();
+    bulletManager_ = CBulletManager::bulletManager();
+    cannonManager_ = CCannonManager::cannonManager();
+    lockFishManager_ = CLockFishManager::create();
+    blastMachine_ = CBlastMachineManager::create(kBlastInterval, kBlastThreshold);
+    coinManager_ = CCoinManager::coinManager();
+    eng::RefPtr<CCannonManager> cannons(cannonManager_);
+    blastMachine_->setCallback([cannons] { cannons->blastMachine(); });
+    const std::pair<eng::Node*, int> layers[] = {
+        {fishManager_, kFishZOrder},     {bulletManager_, kBulletZOrder}, {cannonManager_, kCannonZOrder},
+        {lockFishManager_, kLockZOrder}, {blastMachine_, kBlastZOrder},   {coinManager_, kCoinZOrder}};
+    for (const auto& [layer, zOrder] : layers) {
+        layer->setPosition(0, 0);
+        gameScene_->addChild(layer, zOrder);
+    }
+    traceManager_ = CTraceManager::create();
+    traceManager_->LoadTraces(CTraceManager::kTraceFile);
+    addChild(traceManager_);
+    fishManager_->setTraceManager(traceManager_);
+}
+
+void CGameManager::showGuideOnce() {
+    eng::UserDefault& settings = eng::UserDefault::getInstance();
+    if (settings.getIntegerForKey(kGuideFlagKey) != 0) return;
+    settings.setIntegerForKey(kGuideFlagKey, 1);
+    // The room guide layer goes here (drawing order 5) once it exists.
+}
+
+void CGameManager::startVisit() {
+    GetFrameManager()->setLayerDefaultValue();
+    CFrameData* hub = GetFrameData();
+    hub->setGameDelegate(this);
+    schedule([this](float dt) { onFrame(dt); }, kFrameKey, kFrameInterval);
+    schedule([this](float dt) { userFireBufProcess(dt); }, kShotKey, kShotInterval);
+    hub->sendPacketWithRequestChairUserInfo(m_wTableID, kInvalidChair);
+    setKeypadEnabled(true);
+}
+
+CGameManager::~CGameManager() {
+    CFrameData* hub = GetFrameData();
+    if (hub->getGameDelegate() == this) hub->setGameDelegate(nullptr);
+    hub->setRoomPhase(kRoomPhaseNone);
+    GetFrameManager()->removeOtherPlayers();
+    eng::NotificationCenter::getInstance().removeAllObservers(this);
+    for (auto& queue : fireBuf_) queue.clear();
+    if (fishManager_) fishManager_->setTraceManager(nullptr);
+    if (m_pGameClient == this) m_pGameClient = nullptr;
+}
+
+void CGameManager::onEnter() {
+    eng::Layer::onEnter();
+    CGameData::getInstance()->setTableChangeState(0);
+}
+
+void CGameManager::onExit() {
+    eng::NotificationCenter::getInstance().removeAllObservers(this);
+    eng::Layer::onExit();
+}
+
+void CGameManager::resetGameClient() {
+    if (gameScene_) gameScene_->resetGameView();
+}
+
+// ---- The tick ---------------------------------------------------------------
+
+void CGameManager::onFrame(float dt) {
+    if (!configReceived_) return;
+    fishManager_->OnFrame(dt, frozen_);
+    cannonManager_->onFrame(dt, frozen_);
+    bulletManager_->onFrame(dt, frozen_);
+    lockFishManager_->OnFrame(dt);
+    traceManager_->OnFrame(dt);
+    for (float& clock : shotClock_) clock = std::min(clock + dt, kShotInterval);
+    if (autoFireState_ == kSkillRunning) cannonManager_->setFireFlag(true);
+}
+
+void CGameManager::setFrozen(bool frozen, CFish* /*fish*/) {
+    frozen_ = frozen;
+}
+
+void CGameManager::setOwnCannon(int32_t multiple, int32_t bulletKind) {
+    ownMultiple_ = multiple;
+    ownBulletKind_ = bulletKind;
+}
+
+bool CGameManager::isBulletKindKnown(int32_t kind) const {
+    return game::isBulletKind(kind) && static_cast<size_t>(kind) < config_.bulletSpeed.size();
+}
+
+float CGameManager::getBulletSpeed(int32_t kind) const {
+    return isBulletKindKnown(kind) ? config_.bulletSpeed[static_cast<size_t>(kind)] : 0;
+}
+
+float CGameManager::getNetSize(int32_t kind) const {
+    return isBulletKindKnown(kind) ? config_.netSize[static_cast<size_t>(kind)] : 0;
+}
+
+bool CGameManager::isMatchRoom() const {
+    // Kind 0 is no kind: an unread configuration makes no match room.
+    const CProjectDefine* project = GetProject();
+    return project->matchKindID != 0 && project->currentKindID == project->matchKindID;
+}
+
+bool CGameManager::isNormalRoom() const {
+    const CProjectDefine* project = GetProject();
+    return project->currentKindID == project->gameKindID;
+}
+
+// ---- Shots of any seat --------------------------------------------------------
+
+void CGameManager::userFireBufProcess(float /*dt*/) {
+    for (uint16_t seat = 0; seat < kSeatCount; ++seat) {
+        std::deque<CMD_S_UserFire>& queue = fireBuf_[seat];
+        // The oldest shot waits at the front until its seat may show one again.
+        if (queue.empty() || !shotDue(shotClock_[seat])) continue;
+        const CMD_S_UserFire shot = queue.front();
+        queue.pop_front();
+        shotClock_[seat] = 0;
+        showShot(shot);
+    }
+}
+
+void CGameManager::clearFireBuf(uint16_t seat) {
+    if (game::isSeat(seat)) fireBuf_[seat].clear();
+}
