@@ -71,7 +71,7 @@ CFishManager::~CFishManager() {
 
 void CFishManager::setTraceManager(CTraceManager* traces) {
     if (traces_ && traces_->GetTraceListener() == this) traces_->SetTraceListener(nullptr);
-    traces_ = traces;
+    traces_ = eng::RefPtr<CTraceManager>(traces);
     if (traces_) traces_->SetTraceListener(this);
 }
 

@@ -9,9 +9,8 @@
 #include "engine/scene/Layer.h"
 #include "room/CFish.h"
 #include "room/CTraceListener.h"
+#include "room/CTraceManager.h"
 #include "room/FishTraceInfoEx.h"
-
-class CTraceManager;
 
 // The fish layer of the play field and the registry of the fish: those the
 // server announced and whose paths are being built (pending, by id), and those
@@ -101,5 +100,5 @@ private:
     std::unordered_map<int32_t, std::deque<Pending>> pending_;
     size_t pendingCount_ = 0;
     uint64_t additions_ = 0;
-    CTraceManager* traces_ = nullptr;
+    eng::RefPtr<CTraceManager> traces_;  // kept while its paths may come here
 };

@@ -89,7 +89,7 @@ bool CGameManager::init() {
 void CGameManager::addPlayField() {
     gameScene_ = CGameScene::create();
     gameScene_->setPosition(0, 0);
-    addChild(gameScene_);
+    addChild(gameScene_.get());
 }
 
 void CGameManager::addSystemMessageBar() {
@@ -98,7 +98,7 @@ void CGameManager::addSystemMessageBar() {
     messageBar_ = CSystemMessageBar::create(bar);
     const eng::Size& field = gameScene_->getContentSize();
     messageBar_->setPosition(field.width / 2 - bar.width / 2, field.height * kBarBottom);
-    addChild(messageBar_);
+    addChild(messageBar_.get());
 }
 
 void CGameManager::copyAccountData() {
@@ -118,16 +118,17 @@ void CGameManager::addManagers() {
     eng::RefPtr<CCannonManager> cannons(cannonManager_);
     blastMachine_->setCallback([cannons] { cannons->blastMachine(); });
     const std::pair<eng::Node*, int> layers[] = {
-        {fishManager_, kFishZOrder},     {bulletManager_, kBulletZOrder}, {cannonManager_, kCannonZOrder},
-        {lockFishManager_, kLockZOrder}, {blastMachine_, kBlastZOrder},   {coinManager_, kCoinZOrder}};
+        {fishManager_.get(), kFishZOrder},     {bulletManager_.get(), kBulletZOrder},
+        {cannonManager_.get(), kCannonZOrder}, {lockFishManager_.get(), kLockZOrder},
+        {blastMachine_.get(), kBlastZOrder},   {coinManager_.get(), kCoinZOrder}};
     for (const auto& [layer, zOrder] : layers) {
         layer->setPosition(0, 0);
         gameScene_->addChild(layer, zOrder);
     }
     traceManager_ = CTraceManager::create();
     traceManager_->LoadTraces(CTraceManager::kTraceFile);
-    addChild(traceManager_);
-    fishManager_->setTraceManager(traceManager_);
+    addChild(traceManager_.get());
+    fishManager_->setTraceManager(traceManager_.get());
 }
 
 void CGameManager::showGuideOnce() {
@@ -148,14 +149,15 @@ void CGameManager::startVisit() {
 }
 
 CGameManager::~CGameManager() {
+    eng::NotificationCenter::getInstance().removeAllObservers(this);
+    for (auto& queue : fireBuf_) queue.clear();
+    // A room the router already replaced by a new one leaves the new visit alone.
+    if (m_pGameClient != this) return;
+    m_pGameClient = nullptr;
     CFrameData* hub = GetFrameData();
     if (hub->getGameDelegate() == this) hub->setGameDelegate(nullptr);
     hub->setRoomPhase(kRoomPhaseNone);
     GetFrameManager()->removeOtherPlayers();
-    eng::NotificationCenter::getInstance().removeAllObservers(this);
-    for (auto& queue : fireBuf_) queue.clear();
-    if (fishManager_) fishManager_->setTraceManager(nullptr);
-    if (m_pGameClient == this) m_pGameClient = nullptr;
 }
 
 void CGameManager::onEnter() {

@@ -200,15 +200,15 @@ public:
     bool isMatchRoom() const;
     bool isNormalRoom() const;
 
-    CGameScene* getGameScene() const { return gameScene_; }
-    CFishManager* getFishManager() const { return fishManager_; }
-    CBulletManager* getBulletManager() const { return bulletManager_; }
-    CCannonManager* getCannonManager() const { return cannonManager_; }
-    CCoinManager* getCoinManager() const { return coinManager_; }
-    CLockFishManager* getLockFishManager() const { return lockFishManager_; }
-    CBlastMachineManager* getBlastMachine() const { return blastMachine_; }
-    CTraceManager* getTraceManager() const { return traceManager_; }
-    CSystemMessageBar* getSystemMessageBar() const { return messageBar_; }
+    CGameScene* getGameScene() const { return gameScene_.get(); }
+    CFishManager* getFishManager() const { return fishManager_.get(); }
+    CBulletManager* getBulletManager() const { return bulletManager_.get(); }
+    CCannonManager* getCannonManager() const { return cannonManager_.get(); }
+    CCoinManager* getCoinManager() const { return coinManager_.get(); }
+    CLockFishManager* getLockFishManager() const { return lockFishManager_.get(); }
+    CBlastMachineManager* getBlastMachine() const { return blastMachine_.get(); }
+    CTraceManager* getTraceManager() const { return traceManager_.get(); }
+    CSystemMessageBar* getSystemMessageBar() const { return messageBar_.get(); }
 
 protected:
     CGameManager() = default;
@@ -280,15 +280,17 @@ private:
     void sendActivateProperty(uint16_t sub);
     void sendBomb(uint16_t sub, float width, float height);
 
-    CGameScene* gameScene_ = nullptr;  // children, held by the scene graph
-    CFishManager* fishManager_ = nullptr;
-    CBulletManager* bulletManager_ = nullptr;
-    CCannonManager* cannonManager_ = nullptr;
-    CCoinManager* coinManager_ = nullptr;
-    CLockFishManager* lockFishManager_ = nullptr;
-    CBlastMachineManager* blastMachine_ = nullptr;
-    CTraceManager* traceManager_ = nullptr;
-    CSystemMessageBar* messageBar_ = nullptr;
+    // Held as well as in the scene graph: a room emptied by the router before it
+    // goes still reaches them.
+    eng::RefPtr<CGameScene> gameScene_;
+    eng::RefPtr<CFishManager> fishManager_;
+    eng::RefPtr<CBulletManager> bulletManager_;
+    eng::RefPtr<CCannonManager> cannonManager_;
+    eng::RefPtr<CCoinManager> coinManager_;
+    eng::RefPtr<CLockFishManager> lockFishManager_;
+    eng::RefPtr<CBlastMachineManager> blastMachine_;
+    eng::RefPtr<CTraceManager> traceManager_;
+    eng::RefPtr<CSystemMessageBar> messageBar_;
     eng::RefPtr<eng::Node> waitingLock_;  // the frame manager's lock on this layer
 
     bool changeTableGuard_ = false;

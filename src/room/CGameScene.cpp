@@ -51,7 +51,10 @@ CGameScene* CGameScene::create() {
 }
 
 CGameScene::~CGameScene() {
-    CGameData::getInstance()->setRoomSceneFlag(false);
+    // The field of a room that a newer one replaced leaves the newer one's flag.
+    CGameManager* room = CGameManager::GetInstance();
+    if (!room || room->getGameScene() == this || !room->getGameScene())
+        CGameData::getInstance()->setRoomSceneFlag(false);
 }
 
 bool CGameScene::init() {

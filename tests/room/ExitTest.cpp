@@ -76,6 +76,22 @@ TEST_F(ExitTest, TheRoomIsTheHubsGameDelegateWhileItLives) {
     EXPECT_EQ(GetFrameData()->getRoomPhase(), kRoomPhaseNone);
 }
 
+TEST_F(ExitTest, ARoomReplacedByANewOneLeavesTheNewVisitAlone) {
+    // The router makes the new room first, then empties and drops the old one.
+    addUser(20, 1);
+    GetFrameData()->setRoomPhase(kRoomPhasePlaying);
+    eng::RefPtr<CGameManager> newer(CGameManager::gameManager());
+    scene->addChild(newer.get());
+    room->removeAllChildren();
+    releaseRoom();
+    EXPECT_EQ(CGameManager::GetInstance(), newer.get());
+    EXPECT_EQ(GetFrameData()->getGameDelegate(), newer.get());
+    EXPECT_EQ(GetFrameData()->getRoomPhase(), kRoomPhasePlaying);
+    EXPECT_NE(GetFrameManager()->getUserItem(20), nullptr);
+    EXPECT_TRUE(CGameData::getInstance()->getRoomSceneFlag());
+    room = newer;  // released by the fixture
+}
+
 TEST_F(ExitTest, ChangingTableTwiceWithinTenSecondsIsRefused) {
     room->getLockFishManager()->SetLockFishId(1, 8);
     room->setFrozen(true, nullptr);
