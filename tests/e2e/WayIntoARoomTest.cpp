@@ -29,6 +29,7 @@
 #include "shell/NativeEntry.h"
 #include "ui/CParseLayer.h"
 #include "ui/CSpriteAlert.h"
+#include "ui/CSpriteButton.h"
 #include "ui/CSpriteLabel.h"
 
 namespace {
@@ -43,6 +44,19 @@ std::string alertText() {
     eng::Layer* root = GetFrameManager()->getRootLayer();
     auto* alert = root ? dynamic_cast<CSpriteAlert*>(root->getChildByTag(CFrameManager::kTopmostOverlayTag)) : nullptr;
     return alert && alert->getTextLabel() ? alert->getTextLabel()->getString() : std::string();
+}
+
+// Presses the button of the topmost alert that reports this index value.
+void pressAlertButtonWithIndexValue(uint32_t value) {
+    auto* alert = dynamic_cast<CSpriteAlert*>(GetFrameManager()->getRootLayer()->getChildByTag(1001));
+    ASSERT_NE(alert, nullptr);
+    for (size_t i = 0; i < alert->getButtonCount(); ++i) {
+        CSpriteButton* button = alert->getSpriteAlertButtonWithIndex(i);
+        if (button->paramData().values[0] != value) continue;
+        alert->ccButtonEventWithAlertButton(button);
+        return;
+    }
+    FAIL() << "no alert button reports " << value;
 }
 
 class WayIntoARoomTest : public e2etest::ServerTest {
@@ -106,7 +120,10 @@ TEST_F(WayIntoARoomTest, AVisitorGoesFromTheLoginSceneThroughTheLobbyIntoARoomAn
     EXPECT_EQ(GetFrameManager()->getCurrentTarget(), "CGameLayer");
     EXPECT_TRUE(GetFrameData()->getSocketConnect());  // seated on the room server
 
+    // The back key asks first; its confirming button (index value 1) leaves.
     eng::Director::getInstance()->getKeypadDispatcher()->dispatchKeypad(eng::KeyBack);
+    ASSERT_EQ(alertText(), "确定退出游戏房间？");
+    pressAlertButtonWithIndexValue(1);
     ASSERT_TRUE(stepUntil([] { return rootLayer<LobbyScene>() != nullptr; }));
     EXPECT_TRUE(audioCalled("stopBackgroundMusic(keep)"));
     EXPECT_TRUE(audioCalled("stopAllEffects()"));
@@ -124,9 +141,7 @@ TEST_F(WayIntoARoomTest, ARefusedRoomLogonShowsTheServersTextAndConfirmingItRetu
     touchFirstCard();
     ASSERT_TRUE(stepUntil([] { return !alertText().empty(); }));
     EXPECT_EQ(alertText(), config.roomWrongPasswordText);
-    auto* alert = dynamic_cast<CSpriteAlert*>(GetFrameManager()->getRootLayer()->getChildByTag(1001));
-    ASSERT_NE(alert, nullptr);
-    alert->ccButtonEventWithAlertButton(alert->getSpriteAlertButtonWithIndex(0));
+    pressAlertButtonWithIndexValue(1);
     ASSERT_TRUE(stepUntil([] { return rootLayer<LobbyScene>() != nullptr; }));
 }
 

@@ -6,7 +6,10 @@
 
 #include "RoomFixture.h"
 #include "app/AutoScreen.h"
+#include "engine/director/Director.h"
 #include "room/CSystemMessageBar.h"
+#include "engine/draw/LabelTTF.h"
+#include "ui/CRollingSubtitle.h"
 
 namespace {
 
@@ -46,6 +49,16 @@ TEST_F(RoomTextsTest, TheBarSitsAboveTheFieldsMiddle) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getContentSize(), eng::Size(768, 32));
     EXPECT_EQ(bar->getPosition(), eng::Vec2(512 - 384, 0.72f * 640));
+    // The texts scroll through the rolling ticker, which queues them in turn.
+    ASSERT_NE(bar->getTicker(), nullptr);
+    post(systemMessage(3, 'x'));
+    eng::Director::getInstance()->step(1.0f / 60);
+    post(systemMessage(3, 'y'));
+    eng::Director::getInstance()->step(1.0f / 60);
+    EXPECT_TRUE(bar->getTicker()->isLabelRunning(0));
+    EXPECT_EQ(bar->getTicker()->getLabel(0)->getString(), "xxx");
+    EXPECT_TRUE(bar->getTicker()->isLabelRunning(1));
+    EXPECT_EQ(bar->getTicker()->getLabel(1)->getString(), "yyy");
 }
 
 TEST_F(RoomTextsTest, FiveHundredTwelveCharactersOfThreeBytesEachArriveWhole) {
