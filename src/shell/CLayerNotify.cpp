@@ -15,6 +15,8 @@
 #include "engine/scene/Scene.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
+#include "room/CGameManager.h"
+#include "room/CTraceManager.h"
 #include "ui/CSpriteAlert.h"
 
 namespace {
@@ -196,7 +198,13 @@ bool CLayerNotify::showMessage(const std::string& target) {
 // rule's own name for it is "CLoadingLayer": either one is the loading layer.
 void CLayerNotify::ccNotifyLayerWithSocketCloseLink(eng::Ref*) {
     const std::string& current = GetFrameManager()->getCurrentTarget();
+    if (current == "CGameLayer") stopRoomPathBuilder();
     if (current == "CGameLayer" || current == "CLoadingLayer" || current == "CLoadingResLayer") returnToLobby();
+}
+
+void CLayerNotify::stopRoomPathBuilder() {
+    CGameManager* room = CGameManager::GetInstance();
+    if (CTraceManager* paths = room ? room->getTraceManager() : nullptr) paths->ClearRunFlag();
 }
 
 // The room's link goes too: the lobby takes an open connection for the login

@@ -50,6 +50,7 @@ private:
     eng::Layer* makeScreen(const std::string& target) const;
     bool routeToScreen(const std::string& target, const std::string& subTarget, bool secondGroup);
     bool showMessage(const std::string& target);
+    void stopRoomPathBuilder();
     void returnToLobby();
 
     std::unordered_map<std::string, ScreenFactory> screens_;

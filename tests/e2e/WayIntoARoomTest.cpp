@@ -9,12 +9,15 @@
 
 #include "ServerTest.h"
 #include "app/AmountFormat.h"
+#include "app/CNotify.h"
 #include "app/ProjectDefine.h"
 #include "engine/director/Director.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/NotificationCenter.h"
 #include "engine/platform/RecordingAudioBackend.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/TableView.h"
@@ -22,6 +25,7 @@
 #include "protocol/CFrameManager.h"
 #include "protocol/CGameData.h"
 #include "room/CGameManager.h"
+#include "room/CTraceManager.h"
 #include "scenes/CLoadingResLayer.h"
 #include "scenes/CNewLoginScenLayer.h"
 #include "scenes/LobbyScene.h"
@@ -130,6 +134,19 @@ TEST_F(WayIntoARoomTest, AVisitorGoesFromTheLoginSceneThroughTheLobbyIntoARoomAn
     // Back from the room the lobby logs on again with the same account.
     ASSERT_TRUE(stepUntil([] { return GetFrameData()->getSocketConnect() && CGameData::getInstance()->getUserId() != 0; }));
     EXPECT_EQ(CGameData::getInstance()->getUserId(), userId);
+}
+
+TEST_F(WayIntoARoomTest, ALinkLostForGoodInTheRoomStopsItsPathBuilderAndReturnsToTheLobby) {
+    launch();
+    ASSERT_TRUE(logOnAsVisitor());
+    touchFirstCard();
+    ASSERT_TRUE(stepUntil([] { return rootLayer<CGameManager>() != nullptr; }));
+    eng::RefPtr<CTraceManager> paths(CGameManager::GetInstance()->getTraceManager());
+    ASSERT_NE(paths, nullptr);
+    ASSERT_TRUE(paths->IsRunning());
+    eng::NotificationCenter::getInstance().postNotification("ccNd_Socket_CloseLink", CNotify::create(nullptr));
+    EXPECT_FALSE(paths->IsRunning());
+    ASSERT_TRUE(stepUntil([] { return rootLayer<LobbyScene>() != nullptr; }));
 }
 
 TEST_F(WayIntoARoomTest, ARefusedRoomLogonShowsTheServersTextAndConfirmingItReturnsToTheLobby) {
