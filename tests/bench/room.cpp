@@ -21,6 +21,14 @@
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/RecordingRenderer.h"
+
+#ifdef FISH_BENCH_GLES
+#include <memory>
+#include <string>
+
+#include "engine/render/gles/GlesRenderer.h"
+#include "host/gl/HeadlessContext.h"
+#endif
 #include "engine/scene/Scene.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CGameData.h"
@@ -106,13 +114,13 @@ std::vector<uint8_t> fishMessage(int32_t firstId, float delay) {
     return bytes;
 }
 
-eng::Scene* freshScene() {
+eng::Scene* freshScene(eng::Renderer& renderer = gRenderer) {
     eng::ResetRegistry::resetAll();
     eng::FileUtils::getInstance().setResourceRoot(FISH_ASSET_PACK);
     eng::Director* director = eng::Director::getInstance();
     director->setFrameSize({1024, 640});
     CAutoScreen::SetSceneResolute(1024, 640);
-    director->setRenderer(&gRenderer);
+    director->setRenderer(&renderer);
     CFrameData* hub = GetFrameData();
     hub->setUserID(10);
     hub->setChairID(2);
@@ -204,6 +212,30 @@ void emptySceneFrame(benchmark::State& state) {
     eng::ResetRegistry::resetAll();
 }
 BENCHMARK(emptySceneFrame)->Iterations(kFrames)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+
+#ifdef FISH_BENCH_GLES
+// The same frame through the headless GLES renderer, waiting for it to be drawn as a
+// buffer swap would: what the desktop host spends on the room.
+void roomFrame300FishGles(benchmark::State& state) {
+    std::string error;
+    std::unique_ptr<fishhost::HeadlessContext> context = fishhost::HeadlessContext::create(1024, 640, &error);
+    std::unique_ptr<eng::gles::GlesRenderer> renderer = context ? eng::gles::GlesRenderer::create(&error) : nullptr;
+    if (!renderer) {
+        state.SkipWithError(("no headless GLES: " + error).c_str());
+        return;
+    }
+    eng::RefPtr<CGameManager> room = busyRoom(freshScene(*renderer), true);
+    eng::Director* director = eng::Director::getInstance();
+    for (auto _ : state) {
+        director->step(kFrame);
+        context->finishFrame();
+    }
+    state.counters["drawCalls"] = static_cast<double>(renderer->getDrawCallCount());
+    releaseAll(room);
+    eng::Director::getInstance()->setRenderer(nullptr);
+}
+BENCHMARK(roomFrame300FishGles)->Iterations(kFrames)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+#endif
 
 }  // namespace
 
