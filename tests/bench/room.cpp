@@ -234,7 +234,7 @@ void roomFrame300FishGles(benchmark::State& state) {
     releaseAll(room);
     eng::Director::getInstance()->setRenderer(nullptr);
 }
-BENCHMARK(roomFrame300FishGles)->Iterations(kFrames)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(roomFrame300FishGles)->Iterations(120)->Repetitions(3)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace
