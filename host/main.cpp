@@ -24,9 +24,12 @@
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\nleak:libjvm.so\n";
 }
-// Quietly: a user error stays one line.
+// Quietly: a user error stays one line. No leak check at exit: with the Java virtual
+// machine's threads alive, LeakSanitizer's thread tracer itself crashes now and then
+// ("Tracer caught signal 11") and turns a good run into exit status 1. The client's
+// code is leak-checked by every test program instead.
 extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0";
+    return "print_suppressions=0:leak_check_at_exit=0";
 }
 
 namespace {

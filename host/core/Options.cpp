@@ -101,10 +101,9 @@ int headlessFrameCount(const Options& options, int lastScriptFrame) {
 std::string usage() {
     return R"(usage: fishgame [options]
 
-Shows the engine's scenes in a window (SDL2, OpenGL ES 2.0) or renders them headless
-(EGL, Mesa's surfaceless platform) and writes screenshots. The client's application and
-scenes are not here yet: until they are, fishgame shows a small built-in demo scene made
-of engine nodes (a colour layer, sprites from a generated texture, a TTF label).
+Starts the fishing-game client as the phone's activity does and shows it in a window
+(SDL2, OpenGL ES 2.0) or renders it headless (EGL, Mesa's surfaceless platform) and writes
+screenshots. The first screen is the login screen.
 
   --headless               no window: a fixed 1/60 s step with the engine clock moved with it
   --size WxH               frame size in pixels (default 1280x720)
