@@ -20,10 +20,10 @@ void utf8ToUcs2(const std::string& text, uint16_t* out, size_t count) {
     ZvConverUtf8ToUnicodeWithArray(out, static_cast<int>(count), text.c_str());
 }
 
-std::string describeTextAfterCode(const void* record, size_t size) {
+std::string describeTextAfterCode(const void* record, size_t size, size_t byteLimit) {
     if (!record || size <= sizeof(int32_t)) return std::string();
     const auto* bytes = static_cast<const uint8_t*>(record) + sizeof(int32_t);
     std::vector<uint16_t> units((size - sizeof(int32_t)) / 2);
     if (!units.empty()) std::memcpy(units.data(), bytes, units.size() * 2);
-    return ucs2ToUtf8(units.data(), units.size());
+    return ucs2ToUtf8(units.data(), units.size(), byteLimit);
 }

@@ -16,8 +16,9 @@ using Ucs2 = std::array<uint16_t, N>;
 // `count`. With a byte limit, stops before a unit whose encoding would exceed it.
 std::string ucs2ToUtf8(const uint16_t* units, size_t count, size_t byteLimit = SIZE_MAX);
 // The UCS-2 text that follows a 32-bit result code in a failure record, read
-// within the record's size (an odd last byte is not read); UTF-8.
-std::string describeTextAfterCode(const void* record, size_t size);
+// within the record's size (an odd last byte is not read); UTF-8 of at most
+// byteLimit bytes.
+std::string describeTextAfterCode(const void* record, size_t size, size_t byteLimit = SIZE_MAX);
 // Fills `out` (count units, zeroed first) with at most count - 1 units.
 void utf8ToUcs2(const std::string& text, uint16_t* out, size_t count);
 

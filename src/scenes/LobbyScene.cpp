@@ -26,6 +26,7 @@
 #include "protocol/ProtocolConstants.h"
 #include "protocol/SharedRecords.h"
 #include "protocol/Ucs2Text.h"
+#include "protocol/WireReader.h"
 #include "scenes/CalendarDate.h"
 #include "scenes/GameSoundManager.h"
 #include "scenes/PromptFormat.h"
@@ -125,13 +126,6 @@ void showNoRoom() {
 
 CNotify* notifyOf(eng::Ref* object) {
     return dynamic_cast<CNotify*>(object);
-}
-
-template <typename Record>
-bool copyFrom(const void* data, size_t size, Record& out) {
-    if (!data || size < sizeof(Record)) return false;
-    std::memcpy(&out, data, sizeof(Record));
-    return true;
 }
 
 }  // namespace
@@ -546,17 +540,14 @@ void LobbyScene::OnQueryIndividual(const void* data, uint16_t size) {
     eng::NotificationCenter::getInstance().addObserver(
         this, [this](eng::Ref* o) { ccNotifyWithGetVIP(o); }, "GetVIP");
     CMD_GP_UserIndividual answer{};
-    if (!copyFrom(data, size, answer)) return;
+    if (!copyRecord(data, size, answer)) return;
     showGold(answer.lScore);
     if (phoneLabel_) phoneLabel_->setString(getStringByIntNum(answer.dwPropertyOneCount));
 }
 
 void LobbyScene::OnReceiveSystemMessage(const void* data, uint16_t size) {
-    if (!data || size <= sizeof(int32_t) || !rollingNotice_) return;
-    std::vector<uint16_t> units((size - sizeof(int32_t)) / 2);
-    if (units.empty()) return;
-    std::memcpy(units.data(), static_cast<const uint8_t*>(data) + sizeof(int32_t), units.size() * 2);
-    rollingNotice_->push_back(kNoticeTextColour, ucs2ToUtf8(units.data(), units.size(), kSystemMessageBytes));
+    if (!data || !rollingNotice_ || size <= sizeof(int32_t) + 1) return;  // no whole unit of text
+    rollingNotice_->push_back(kNoticeTextColour, describeTextAfterCode(data, size, kSystemMessageBytes));
 }
 
 void LobbyScene::OnUserKickedNotify(const void*, uint16_t) {
@@ -646,7 +637,7 @@ void LobbyScene::ccNotifyWithSocketConnectResult(eng::Ref* object) {
 void LobbyScene::ccNotifyWithChangeHead(eng::Ref* object) {
     CNotify* notify = notifyOf(object);
     uint16_t faceId = 0;
-    if (notify && copyFrom(notify->getData(), notify->getDataSize(), faceId)) showHead(faceId);
+    if (notify && copyRecord(notify->getData(), notify->getDataSize(), faceId)) showHead(faceId);
 }
 
 void LobbyScene::ccNotifyWithUpdateScore(eng::Ref*) {
@@ -656,7 +647,7 @@ void LobbyScene::ccNotifyWithUpdateScore(eng::Ref*) {
 void LobbyScene::ccNotifyWithGetVIP(eng::Ref* object) {
     CNotify* notify = notifyOf(object);
     CMD_GP_CheckInResult result{};
-    if (!notify || !copyFrom(notify->getData(), notify->getDataSize(), result)) return;
+    if (!notify || !copyRecord(notify->getData(), notify->getDataSize(), result)) return;
     if (isVipShown(result.cbMemberOrder, result.memberOverDate)) setVipShown(true);
     showGold(result.lScore);
 }
