@@ -1,7 +1,6 @@
 #include "scenes/LobbyScene.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "app/AmountFormat.h"
 #include "app/AutoScreen.h"
