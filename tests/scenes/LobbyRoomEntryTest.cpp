@@ -298,9 +298,9 @@ TEST_F(LobbyRoomEntryTest, ARoomWithoutALoadingLayerKeepsThePlayerInTheLobby) {
     EXPECT_TRUE(GetFrameData()->hasSocket());
     EXPECT_FALSE(closing());
     EXPECT_EQ(toUtf8(CGameData::getInstance()->getTmpUserUin()), "apwbf-932");
-    ASSERT_TRUE(fishtest::stepUntilWithin([] { return GetFrameData()->getSocketConnect(); }));
-    step(1.0f / 60);
-    EXPECT_EQ(GetFrameData()->getSystemMessageInterface(), lobby.get());
+    // The connect result reaches the main thread a little after the socket is up.
+    EXPECT_TRUE(fishtest::stepUntilWithin(
+        [&] { return GetFrameData()->getSystemMessageInterface() == lobby.get(); }));
     CGameData::getInstance()->setScore(88);
     eng::NotificationCenter::getInstance().postNotification("update score", CNotify::create(nullptr));
     EXPECT_EQ(dynamic_cast<CSpriteLabel*>(widget("goldNum"))->getString(), "88");

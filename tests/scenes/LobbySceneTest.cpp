@@ -307,9 +307,9 @@ TEST_F(LobbySceneTest, ComingBackFromARoomLogsOnAgainWithTheSameAccount) {
         EXPECT_TRUE(GetFrameData()->hasSocket());
     }
     // Once connected the lobby hears the login server again, personal data included.
-    ASSERT_TRUE(fishtest::stepUntilWithin([] { return GetFrameData()->getSocketConnect(); }));
-    step(1.0f / 60);
+    // The connect result reaches the main thread a little after the socket is up.
     CFrameData* hub = GetFrameData();
+    ASSERT_TRUE(fishtest::stepUntilWithin([&] { return hub->getIndividualInterface() == lobby.get(); }));
     EXPECT_EQ(hub->getSystemMessageInterface(), lobby.get());
     EXPECT_EQ(hub->getUserKickInterface(), lobby.get());
     EXPECT_EQ(hub->getIndividualInterface(), lobby.get());
