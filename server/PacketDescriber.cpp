@@ -24,10 +24,15 @@ struct MessageLayout {
 
 using namespace wire;
 
-constexpr MessageLayout kLayouts[] = {
+constexpr MessageLayout kKernelLayouts[] = {
     {kMainKernel, kSubKernelDetect, false, "connection check", ""},
     {kMainKernel, kSubKernelDetect, true, "connection check answer", ""},
     {kMainKernel, kSubKernelCompilation, true, "compilation", "s64:text"},
+};
+
+// The login server's and the rooms' main commands overlap in number (100 is the login's logon and
+// a room's game frame), so each side has its own table.
+constexpr MessageLayout kLoginLayouts[] = {
     {kMainMBLogon, kSubMBLogonVisitor, true, "visitor logon",
      "u16:kind u32:plaza u8:device u8:logonKind x1 s64:uin s33:digest x66 s32:nickname x32 s33:machine x24 "
      "u32:channel"},
@@ -49,6 +54,9 @@ constexpr MessageLayout kLayouts[] = {
     {kMainGPUserService, kSubGPKickUserFromGame, true, "kick from game", "u32:userId"},
     {kMainGPUserService, kSubGPKickedFromGame, false, "kicked from game", "u32:userId i32:result"},
     {kMainGPUserService, kSubGPSystemMessage, false, "lobby notice", "u16:type u16:length s*:text"},
+};
+
+constexpr MessageLayout kRoomLayouts[] = {
     {kMainGRLogon, kSubGRLogonMobile, true, "room logon",
      "u16:kind u32:version u8:device u16:flags u16:pages u32:userId s33:digest"},
     {kMainGRLogon, kSubGRLogonSuccess, false, "room logon success", ""},
@@ -131,11 +139,17 @@ void appendRecordCount(std::string& out, uint16_t main, uint16_t sub, size_t pay
     }
 }
 
-const MessageLayout* findLayout(uint16_t main, uint16_t sub, bool fromClient) {
-    for (const auto& layout : kLayouts) {
+template <size_t N>
+const MessageLayout* findIn(const MessageLayout (&layouts)[N], uint16_t main, uint16_t sub, bool fromClient) {
+    for (const auto& layout : layouts) {
         if (layout.main == main && layout.sub == sub && layout.fromClient == fromClient) return &layout;
     }
     return nullptr;
+}
+
+const MessageLayout* findLayout(const std::string& server, uint16_t main, uint16_t sub, bool fromClient) {
+    if (const MessageLayout* kernel = findIn(kKernelLayouts, main, sub, fromClient)) return kernel;
+    return server == "login" ? findIn(kLoginLayouts, main, sub, fromClient) : findIn(kRoomLayouts, main, sub, fromClient);
 }
 
 void appendField(std::string& out, ByteReader& reader, std::string_view type, std::string_view name) {
@@ -197,7 +211,7 @@ std::string describePacket(const std::string& server, const char* direction, uin
     std::snprintf(head, sizeof head, "%s %s main=%u sub=%u size=%zu", server.c_str(), direction, main, sub,
                   payload.size() + 8);
     std::string out = head;
-    const MessageLayout* layout = findLayout(main, sub, fromClient);
+    const MessageLayout* layout = findLayout(server, main, sub, fromClient);
     if (!layout) {
         appendHead(out, payload);
         return out;

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -59,17 +60,22 @@ int runHeadless(const Options& options, std::vector<ScriptLine> script) {
     host.start(options.width, options.height);
 
     FrameTimes times;
-    for (int f = 1; f <= frames; ++f) {
+    const auto started = std::chrono::steady_clock::now();
+    // Without a frame count of the caller's the run lasts as long as the script, its waits included
+    // (each wait is bounded by its own frame count).
+    const bool followScript = options.frames == 0;
+    for (int f = 1; f <= frames || (followScript && !host.isScriptFinished()); ++f) {
         auto begun = std::chrono::steady_clock::now();
         if (!host.frame(1.0f / kStepsPerSecond)) return userError(host.error());
         context->finishFrame();
         times.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
         clock.advanceMillis(f * 1000LL / kStepsPerSecond - (f - 1) * 1000LL / kStepsPerSecond);
+        if (options.realTime) std::this_thread::sleep_until(started + std::chrono::milliseconds(f * 1000LL / kStepsPerSecond));
     }
-    if (!host.isScriptFinished()) eng::Log::info("host: the script had lines after the last frame (%d)", frames);
+    if (!host.isScriptFinished()) eng::Log::info("host: the script had lines after the last frame (%d)", times.count);
     eng::Log::info("host: %d frames headless at %dx%d on %s: the first %.1f ms, then %.2f ms a frame on average, "
                    "%.2f ms the slowest",
-                   frames, options.width, options.height, context->rendererName().c_str(), times.firstMs,
+                   times.count, options.width, options.height, context->rendererName().c_str(), times.firstMs,
                    times.meanAfterFirst(), times.slowestMs);
     return 0;
 }

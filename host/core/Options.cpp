@@ -57,6 +57,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--real-time") {
+            o.realTime = true;
         } else if (a == "--size") {
             const std::string* v = value();
             if (v && !parseSize(*v, o.width, o.height)) bad("expected WIDTHxHEIGHT, e.g. 1280x720, not '" + *v + "'");
@@ -106,8 +108,11 @@ Starts the fishing-game client as the phone's activity does and shows it in a wi
 screenshots. The first screen is the login screen.
 
   --headless               no window: a fixed 1/60 s step with the engine clock moved with it
+  --real-time              headless frames follow the wall clock (60 a second), so a live
+                           server's pace and the client's agree
   --size WxH               frame size in pixels (default 1280x720)
-  --frames N               stop after N frames (headless default: 180, or the script's length)
+  --frames N               stop after N frames (headless default: 180, or the script's
+                           length with its waits)
   --screenshot FRAME:FILE  write frame FRAME (from 1) as a PNG; repeatable
   --screenshot-every N DIR write every N-th frame as DIR/frame-NNNNNN.png
   --assets DIR             asset folder (file search root; default: the build's assets)

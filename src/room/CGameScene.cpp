@@ -114,6 +114,7 @@ eng::Sprite* CGameScene::addWave(eng::Sprite* background, bool turned) {
     eng::Sprite* wave = eng::Sprite::create();
     wave->setScale(2 * CAutoScreen::sceneScale);
     wave->setTag(kWaveTag);
+    wave->setName(kWaveName);
     if (eng::Animate* animate = GetResourcesManager()->getAnimate(kWaveAnimation))
         wave->runAction(eng::RepeatForever::create(animate));
     // At the leading edge of the sliding picture.

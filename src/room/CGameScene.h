@@ -26,6 +26,7 @@ public:
     static constexpr const char* kWaveSound = "FishSounds/effect/wave.ogg";
     static constexpr const char* kWaveAnimation = "Animation scene_wave";
     static constexpr int kWaveTag = 3;
+    static constexpr const char* kWaveName = "scene_wave";  // what scripted runs wait for
     static constexpr int kInitialStyle = 3;
     static constexpr int kStyleCount = 3;
     static constexpr float kSlideSpeed = 720;  // design points per second

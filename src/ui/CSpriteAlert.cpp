@@ -234,6 +234,8 @@ void CSpriteAlert::setSpriteAlertWithButtonType(int type) {
 void CSpriteAlert::addSpriteAlertButton(CSpriteButton* button) {
     if (!button || !box_) return;
     button->setTouchEndedTarget(this, spriteHandler(this, &CSpriteAlert::ccButtonEventWithAlertButton));
+    // Named by the value it reports, so a scripted run can press it.
+    button->setName("alert_button_" + std::to_string(button->paramData().values[0]));
     buttons_.emplace_back(button);
     box_->addChild(button, 2);
 }

@@ -9,6 +9,7 @@
 
 #include "ServerTest.h"
 #include "app/AmountFormat.h"
+#include "app/AutoScreen.h"
 #include "app/CNotify.h"
 #include "app/ProjectDefine.h"
 #include "engine/director/Director.h"
@@ -24,7 +25,11 @@
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
 #include "protocol/CGameData.h"
+#include "room/CCannonManager.h"
+#include "room/CFish.h"
+#include "room/CFishManager.h"
 #include "room/CGameManager.h"
+#include "room/CGameScene.h"
 #include "room/CTraceManager.h"
 #include "scenes/CLoadingResLayer.h"
 #include "scenes/CNewLoginScenLayer.h"
@@ -99,9 +104,15 @@ protected:
         ASSERT_NE(cell, nullptr);
         touchAt(cell->convertToWorldSpace({120, 170}));
     }
+    static const std::vector<std::string>& audioCalls() {
+        return dynamic_cast<eng::RecordingAudioBackend&>(eng::AudioEngine::getInstance().getBackend()).calls();
+    }
     static bool audioCalled(const std::string& call) {
-        auto& audio = dynamic_cast<eng::RecordingAudioBackend&>(eng::AudioEngine::getInstance().getBackend());
-        return std::find(audio.calls().begin(), audio.calls().end(), call) != audio.calls().end();
+        return std::find(audioCalls().begin(), audioCalls().end(), call) != audioCalls().end();
+    }
+    static bool audioCallContains(const std::string& part) {
+        return std::any_of(audioCalls().begin(), audioCalls().end(),
+                           [&](const std::string& call) { return call.find(part) != std::string::npos; });
     }
 };
 
@@ -134,6 +145,41 @@ TEST_F(WayIntoARoomTest, AVisitorGoesFromTheLoginSceneThroughTheLobbyIntoARoomAn
     // Back from the room the lobby logs on again with the same account.
     ASSERT_TRUE(stepUntil([] { return GetFrameData()->getSocketConnect() && CGameData::getInstance()->getUserId() != 0; }));
     EXPECT_EQ(CGameData::getInstance()->getUserId(), userId);
+}
+
+// The server seats a newcomer on the first free chair, 0, at the top edge; its bots take 1 and 2.
+TEST_F(WayIntoARoomTest, AtATableWithTwoBotsTheTopSeatSeesTheFieldTurnedFishSwimAndANewSeaSlidesIn) {
+    fishserver::ServerConfig config = fishserver::defaultConfig();
+    config.rooms[0].bots = 2;
+    config.sceneIntervalMs = 1500;
+    launch(config);
+    ASSERT_TRUE(logOnAsVisitor());
+    touchFirstCard();
+    ASSERT_TRUE(stepUntil([] { return rootLayer<CGameManager>() != nullptr; }));
+    CGameManager* room = rootLayer<CGameManager>();
+    CCannonManager* seats = room->getCannonManager();
+    ASSERT_TRUE(stepUntil([&] { return seats->IsChairEnabled(0) && seats->IsChairEnabled(1) && seats->IsChairEnabled(2); }));
+    EXPECT_FALSE(seats->IsChairEnabled(3));
+    EXPECT_EQ(room->getOwnSeat(), 0);
+    CGameScene* field = room->getGameScene();
+    EXPECT_EQ(field->getRotation(), 180);
+    EXPECT_EQ(field->getCurrentBackground()->getRotation(), 180);  // upright on screen
+
+    // The server's fish enter and move along their paths.
+    ASSERT_TRUE(stepUntil([&] { return !room->getFishManager()->getFishList().empty(); }));
+    eng::RefPtr<CFish> fish(room->getFishManager()->getFishList().front());
+    const eng::Vec2 from = fish->getPosition();
+    fishtest::stepFrames(30);
+    EXPECT_NE(fish->getPosition(), from);
+
+    // The scene change: the second sea slides in, turned with the field, to the new music.
+    ASSERT_TRUE(stepUntil([&] { return !field->getSceneChanges().empty(); }));
+    eng::Sprite* incoming = field->getSceneChanges().front().background.get();
+    EXPECT_EQ(incoming->getRotation(), 180);
+    EXPECT_TRUE(audioCallContains("playBackgroundMusic(FishSounds/bgm/bg_01.ogg"));
+    ASSERT_TRUE(stepUntil([&] { return field->getSceneChanges().empty(); }));
+    EXPECT_EQ(field->getCurrentBackground(), incoming);
+    EXPECT_EQ(incoming->getPosition(), eng::Vec2(CAutoScreen::sceneSize.width / 2, CAutoScreen::sceneSize.height / 2));
 }
 
 TEST_F(WayIntoARoomTest, ALinkLostForGoodInTheRoomStopsItsPathBuilderAndReturnsToTheLobby) {

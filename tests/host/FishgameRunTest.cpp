@@ -98,11 +98,15 @@ TEST_F(FishgameRunTest, HeadlessScriptedRunLaunchesTheClientAndWritesPicturesOfT
     }
 }
 
-// The player's way in (the tour scripts/play runs headless) against a fishserver of its own.
-TEST_F(FishgameRunTest, TheTourGoesFromTheLoginScreenThroughTheLobbyIntoARoomOfARealServer) {
-    const std::string ports = dir + "/ports", serverLog = dir + "/server.log";
-    FILE* server = popen((std::string(FISHSERVER_PROGRAM) + " --log-level debug >" + ports + " 2>" + serverLog +
-                          " & echo $!")
+// The player's way in (the tour scripts/play runs headless) against a fishserver of its own with
+// the play configuration, its scene changing every 3 s instead of 20: the run ends well only when
+// every wait of the tour was met, the scene change's wave and the lobby after leaving the room too.
+TEST_F(FishgameRunTest, TheTourGoesFromTheLoginScreenThroughTheLobbyIntoARoomOfARealServerAndBack) {
+    const std::string ports = dir + "/ports", serverLog = dir + "/server.log", config = dir + "/server.json";
+    run("sed 's|\"sceneIntervalMs\": 20000|\"sceneIntervalMs\": 3000|' " + std::string(FISH_PLAY_SERVER_CONFIG) +
+        " >" + config);
+    FILE* server = popen((std::string(FISHSERVER_PROGRAM) + " --config " + config + " --log-level debug --dump-packets >" + ports +
+                          " 2>" + serverLog + " & echo $!")
                              .c_str(),
                          "r");
     ASSERT_NE(server, nullptr);
@@ -119,23 +123,31 @@ TEST_F(FishgameRunTest, TheTourGoesFromTheLoginScreenThroughTheLobbyIntoARoomOfA
     }
     ASSERT_FALSE(port.empty()) << "fishserver did not start";
     run("sed 's|SHOTS|" + dir + "|g' " + FISH_TOUR + " >" + dir + "/tour.txt");
-    Result r = run(program("--headless --size 320x180 --frames 420 --server 127.0.0.1:" + port + " --script " + dir +
+    Result r = run(program("--headless --real-time --size 320x180 --server 127.0.0.1:" + port + " --script " + dir +
                            "/tour.txt"));
     run(std::string("kill ") + pid);
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream in(serverLog);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(log.find("login: new account"), std::string::npos) << log;   // the visitor logon
-    EXPECT_NE(log.find("room 101: connection 1 accepted"), std::string::npos) << log;  // the first card's room
+    for (const char* line : {
+             "login: new account",                                         // the visitor logon
+             "room 101: connection 1 accepted",                            // the first card's room
+             "[user enters] gameId=110001 userId=10001 face=0 gender=0 member=0 table=0 chair=0",  // a top seat
+             "userId=1001001 face=2 gender=0 member=0 table=0 chair=1",    // the two bots
+             "userId=1001002 face=3 gender=0 member=0 table=0 chair=2",
+             "[switch scene] scene=1",
+             "login: connection 2 accepted",                               // the lobby logs on again
+         })
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     std::set<size_t> looks;
-    for (const char* screen : {"login", "lobby", "loading", "room"}) {
+    for (const char* screen : {"login", "lobby", "loading", "room", "scene"}) {
         SCOPED_TRACE(screen);
         Picture p = readPng(dir + "/" + screen + ".png");
         EXPECT_EQ(p.width, 320);
         EXPECT_GT(p.colours, 64u);
         looks.insert(p.colours);
     }
-    EXPECT_EQ(looks.size(), 4u);  // four different screens
+    EXPECT_EQ(looks.size(), 5u);  // five different pictures
 }
 
 TEST_F(FishgameRunTest, ScreenshotEveryNFramesNamesThemByFrame) {

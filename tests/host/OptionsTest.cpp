@@ -11,13 +11,14 @@ using fishhost::Options;
 using fishhost::parseOptions;
 
 TEST(OptionsTest, EveryOption) {
-    fishhost::ParsedOptions p = parseOptions({"--headless", "--size", "640x360", "--frames", "90", "--screenshot",
+    fishhost::ParsedOptions p = parseOptions({"--headless", "--real-time", "--size", "640x360", "--frames", "90", "--screenshot",
                                               "30:a.png", "--screenshot", "90:b/c.png", "--screenshot-every", "10",
                                               "shots", "--assets", "A", "--data", "D", "--script", "s.txt",
                                               "--server", "127.0.0.1:4100"});
     ASSERT_EQ(p.error, "");
     const Options& o = p.options;
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.realTime);
     EXPECT_EQ(o.width, 640);
     EXPECT_EQ(o.height, 360);
     EXPECT_EQ(o.frames, 90);
@@ -37,6 +38,7 @@ TEST(OptionsTest, DefaultsAreAWindowOf1280By720) {
     fishhost::ParsedOptions p = parseOptions({});
     ASSERT_EQ(p.error, "");
     EXPECT_FALSE(p.options.headless);
+    EXPECT_FALSE(p.options.realTime);
     EXPECT_EQ(p.options.width, 1280);
     EXPECT_EQ(p.options.height, 720);
     EXPECT_EQ(fishhost::headlessFrameCount(p.options, 0), 180);

@@ -107,7 +107,7 @@ TEST_F(GameSceneTest, SceneChangesRunThroughTheSecondThirdAndFirstSea) {
     }
 }
 
-TEST_F(GameSceneTest, ANewSeaSlidesInFromTheRightBehindItsWaveInWidthOver720Seconds) {
+TEST_F(GameSceneTest, ANewSeaSlidesInFromTheRightBehindItsWaveAt720PointsASecond) {
     EXPECT_NEAR(CGameScene::slideSeconds(1024), 1.422f, 0.001f);
     field->SetSwitchSceneStyle();
     const CGameScene::SceneChange change = field->getSceneChanges().at(0);

@@ -26,17 +26,21 @@ TEST(PacketDescriberTest, LobbyAndRoomEntryNoticesShowTheirFields) {
     enrolment.u32(30u << 16 | 5u);
     kicked.u32(10001).i32(2);
     notice.u16(0x0102).u16(2).ucs2("离开", 3);
+    const std::vector<uint8_t> status = {1, 0};
     const struct {
+        const char* server;
         uint16_t main, sub;
         std::vector<uint8_t> payload;
         const char* expected;
     } cases[] = {
-        {7, 510, enrolment.data(), "[match enrolment] players=5 seconds=30"},
-        {3, 801, kicked.data(), "[kicked from game] userId=10001 result=2"},
-        {1000, 1, notice.data(), "[system message] type=258 length=2 text=\"离开\""},
+        {"room 201", 7, 510, enrolment.data(), "[match enrolment] players=5 seconds=30"},
+        {"login", 3, 801, kicked.data(), "[kicked from game] userId=10001 result=2"},
+        {"room 101", 1000, 1, notice.data(), "[system message] type=258 length=2 text=\"离开\""},
+        // Main command 100 is the login's logon and a room's game frame.
+        {"room 101", 100, 100, status, "[game status] status=1 lookon=0"},
     };
     for (const auto& c : cases) {
-        const std::string line = fishserver::describePacket("s", "send", c.main, c.sub, c.payload);
+        const std::string line = fishserver::describePacket(c.server, "send", c.main, c.sub, c.payload);
         EXPECT_NE(line.find(c.expected), std::string::npos) << line;
     }
 }

@@ -91,6 +91,7 @@ TEST_F(AlertTest, ButtonsOfEachTypeSitInTheirColumns) {
                 EXPECT_FLOAT_EQ(button->getPosition().y, 100);
                 EXPECT_FLOAT_EQ(button->getScaleX(), c.scale);
                 EXPECT_EQ(button->paramData().values[0], c.indices[i]);
+                EXPECT_EQ(button->getName(), "alert_button_" + std::to_string(c.indices[i]));
                 EXPECT_EQ(button->getTouchPriority(), CSpriteAlert::kButtonPriority);
                 EXPECT_EQ(button->getButtonLabel() != nullptr, style == 0) << style;
             }
