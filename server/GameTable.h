@@ -36,16 +36,16 @@ struct TableRules {
     uint32_t fishPerBatch = 5;
     uint32_t fishDelayStepMs = 400;
     uint32_t secondPathPercent = 20;
-    GameConfigValues values;            // fish tables, bullets and the area bomb's box
-    uint32_t sceneIntervalMs = 0;       // 0: the scene changes only when asked
-    uint32_t sceneFishDelayMs = 2000;   // the clients clear the field once the new scene has slid in
-    uint32_t sceneFishCount = 30;       // fish in the opening of a new scene
-    uint32_t lostWinIntervalMs = 0;     // 0: no lost/win notices
+    GameConfigValues values;           // fish tables, bullets and the area bomb's box
+    uint32_t sceneIntervalMs = 0;      // 0: the scene changes only when asked
+    uint32_t sceneFishDelayMs = 2000;  // the clients clear the field once the new scene has slid in
+    uint32_t sceneFishCount = 30;      // fish in the opening of a new scene
+    uint32_t lostWinIntervalMs = 0;    // 0: no lost/win notices
     int64_t freezeMs = kFreezeMs;
-    bool refuseShots = false;           // every shot gets the refusal
-    uint32_t minShotIntervalMs = 0;     // a seat's shots closer than this are refused (0: no limit)
-    bool vipNotice = true;              // a VIP seat is announced when its game starts
-    bool match = false;                 // a match room: the game starts with the round start
+    bool refuseShots = false;        // every shot gets the refusal
+    uint32_t minShotIntervalMs = 0;  // a seat's shots closer than this are refused (0: no limit)
+    bool vipNotice = true;           // a VIP seat is announced when its game starts
+    bool match = false;              // a match room: the game starts with the round start
 };
 
 // One table of a room: four chairs, the fish swimming there, the bullets in
@@ -151,9 +151,9 @@ private:
     std::array<std::deque<int32_t>, 4> bulletOrder_;
     std::map<int32_t, PendingSweep> sweeps_;
     int32_t nextBullet_ = 1;
-    int64_t nowMs_ = 0;          // the time of the last tick or schedule
-    int64_t frozenUntilMs_ = 0;  // 0: not frozen
-    int32_t scene_ = 0;          // the clients cycle 0, 1, 2 from their first picture
+    int64_t nowMs_ = 0;                     // the time of the last tick or schedule
+    int64_t frozenUntilMs_ = 0;             // 0: not frozen
+    int32_t scene_ = 0;                     // the clients cycle 0, 1, 2 from their first picture
     std::optional<int64_t> sceneSinceMs_;   // the scene clock runs while a started human sits here
     std::optional<int64_t> sceneFishAtMs_;  // a scene's opening is due: no other fish until then
     std::optional<int64_t> lostWinAtMs_;

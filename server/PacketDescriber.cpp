@@ -149,7 +149,8 @@ const MessageLayout* findIn(const MessageLayout (&layouts)[N], uint16_t main, ui
 
 const MessageLayout* findLayout(const std::string& server, uint16_t main, uint16_t sub, bool fromClient) {
     if (const MessageLayout* kernel = findIn(kKernelLayouts, main, sub, fromClient)) return kernel;
-    return server == "login" ? findIn(kLoginLayouts, main, sub, fromClient) : findIn(kRoomLayouts, main, sub, fromClient);
+    return server == "login" ? findIn(kLoginLayouts, main, sub, fromClient)
+                             : findIn(kRoomLayouts, main, sub, fromClient);
 }
 
 void appendField(std::string& out, ByteReader& reader, std::string_view type, std::string_view name) {

@@ -37,8 +37,8 @@ std::vector<CannonEntry> cannonsOf(std::vector<int32_t> multiples, int32_t bulle
 
 TableRules rulesFor(const RoomConfig& room, const ServerConfig& config) {
     TableRules rules;
-    rules.cannons = room.cannons.empty() ? cannonsOf(room.cannonMultiples, config.game.bulletKinds())
-                                         : room.cannons;
+    rules.cannons =
+        room.cannons.empty() ? cannonsOf(room.cannonMultiples, config.game.bulletKinds()) : room.cannons;
     rules.priceFactor = minMultiple(rules.cannons);
     rules.fishPerBatch = config.fishPerBatch;
     rules.fishDelayStepMs = config.fishDelayStepMs;
@@ -334,9 +334,9 @@ void RoomService::sitAt(Session& s, const Account& account, uint16_t table) {
 SeatPlayer RoomService::playerOf(const Account& account) {
     const auto items = accounts_.backpack(account.userId);
     const auto tickets = items.find(kPropPrizeTicket);
-    return SeatPlayer{account.userId, account.gameId,     account.nickname,
-                      account.faceId, account.gender,     account.memberOrder,
-                      account.gold,   account.experience, tickets == items.end() ? 0 : tickets->second,
+    return SeatPlayer{account.userId, account.gameId,       account.nickname,
+                      account.faceId, account.gender,       account.memberOrder,
+                      account.gold,   account.experience,   tickets == items.end() ? 0 : tickets->second,
                       false,          memberExpiry(account)};
 }
 

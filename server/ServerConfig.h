@@ -63,14 +63,14 @@ struct ServerConfig {
     uint32_t fishIntervalMs = 2000;
     uint32_t fishPerBatch = 5;
     uint32_t botFireMs = 400;
-    uint32_t fishDelayStepMs = 400;    // between the fish of one batch
-    uint32_t secondPathPercent = 20;   // batches that ride a slow drift with a second path
-    GameConfigValues game;             // the per-kind tables, bullet speeds and net sizes, area bomb
-    uint32_t sceneIntervalMs = 300000; // a table's scene changes this often (0: never by itself)
-    uint32_t sceneFishDelayMs = 2000;  // then the new scene's fish come this much later
-    uint32_t sceneFishCount = 30;      // fish in the new scene's opening shoals
-    uint32_t freezeMs = 8000;          // catching the freezing fish stops the table's fish this long
-    uint32_t lostWinIntervalMs = 0;    // each player hears his spending and winnings this often (0: never)
+    uint32_t fishDelayStepMs = 400;     // between the fish of one batch
+    uint32_t secondPathPercent = 20;    // batches that ride a slow drift with a second path
+    GameConfigValues game;              // the per-kind tables, bullet speeds and net sizes, area bomb
+    uint32_t sceneIntervalMs = 300000;  // a table's scene changes this often (0: never by itself)
+    uint32_t sceneFishDelayMs = 2000;   // then the new scene's fish come this much later
+    uint32_t sceneFishCount = 30;       // fish in the new scene's opening shoals
+    uint32_t freezeMs = 8000;           // catching the freezing fish stops the table's fish this long
+    uint32_t lostWinIntervalMs = 0;     // each player hears his spending and winnings this often (0: never)
     // Lobby notices (user service 803): all at logon, then one in turn per interval (0: at logon only).
     std::vector<std::string> systemMessages = {"欢迎来到捕鱼世界，祝您游戏愉快！",
                                                "每日签到可领取金币，连续签到奖励更多！"};

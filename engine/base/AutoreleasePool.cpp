@@ -11,7 +11,9 @@ AutoreleasePool& AutoreleasePool::getInstance() {
     return pool;
 }
 
-void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    objects_.push_back(object);
+}
 
 void AutoreleasePool::clear() {
     std::vector<Ref*> draining;
@@ -23,6 +25,8 @@ bool AutoreleasePool::contains(const Ref* object) const {
     return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
 }
 
-void AutoreleasePool::reset() { getInstance().clear(); }
+void AutoreleasePool::reset() {
+    getInstance().clear();
+}
 
 }  // namespace eng

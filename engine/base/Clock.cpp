@@ -41,8 +41,12 @@ void ManualClock::install() {
     installed_ = true;
 }
 
-void ManualClock::advanceMillis(int64_t ms) { now_ += ms; }
+void ManualClock::advanceMillis(int64_t ms) {
+    now_ += ms;
+}
 
-int64_t ManualClock::millis() const { return now_.load(); }
+int64_t ManualClock::millis() const {
+    return now_.load();
+}
 
 }  // namespace eng

@@ -16,9 +16,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     float length() const { return std::sqrt(x * x + y * y); }
@@ -97,7 +109,11 @@ struct AffineTransform {
     bool operator==(const AffineTransform&) const = default;
 };
 
-constexpr float degreesToRadians(float degrees) { return degrees * 3.14159265358979323846f / 180.0f; }
-constexpr float radiansToDegrees(float radians) { return radians * 180.0f / 3.14159265358979323846f; }
+constexpr float degreesToRadians(float degrees) {
+    return degrees * 3.14159265358979323846f / 180.0f;
+}
+constexpr float radiansToDegrees(float radians) {
+    return radians * 180.0f / 3.14159265358979323846f;
+}
 
 }  // namespace eng

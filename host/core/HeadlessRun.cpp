@@ -68,15 +68,19 @@ int runHeadless(const Options& options, std::vector<ScriptLine> script) {
         auto begun = std::chrono::steady_clock::now();
         if (!host.frame(1.0f / kStepsPerSecond)) return userError(host.error());
         context->finishFrame();
-        times.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
+        times.add(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
         clock.advanceMillis(f * 1000LL / kStepsPerSecond - (f - 1) * 1000LL / kStepsPerSecond);
-        if (options.realTime) std::this_thread::sleep_until(started + std::chrono::milliseconds(f * 1000LL / kStepsPerSecond));
+        if (options.realTime)
+            std::this_thread::sleep_until(started + std::chrono::milliseconds(f * 1000LL / kStepsPerSecond));
     }
-    if (!host.isScriptFinished()) eng::Log::info("host: the script had lines after the last frame (%d)", times.count);
-    eng::Log::info("host: %d frames headless at %dx%d on %s: the first %.1f ms, then %.2f ms a frame on average, "
-                   "%.2f ms the slowest",
-                   times.count, options.width, options.height, context->rendererName().c_str(), times.firstMs,
-                   times.meanAfterFirst(), times.slowestMs);
+    if (!host.isScriptFinished())
+        eng::Log::info("host: the script had lines after the last frame (%d)", times.count);
+    eng::Log::info(
+        "host: %d frames headless at %dx%d on %s: the first %.1f ms, then %.2f ms a frame on average, "
+        "%.2f ms the slowest",
+        times.count, options.width, options.height, context->rendererName().c_str(), times.firstMs,
+        times.meanAfterFirst(), times.slowestMs);
     return 0;
 }
 

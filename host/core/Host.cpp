@@ -49,7 +49,8 @@ std::vector<uint8_t> opaque(std::vector<uint8_t> rgba) {
 std::string dataFolder(const Options& options) {
     if (!options.dataDir.empty()) return options.dataDir;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/fishgame";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/fishgame";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/fishgame";
     return (std::filesystem::temp_directory_path() / "fishgame").string();
 }
 
@@ -123,27 +124,39 @@ void Host::screenshotToDataFolder() {
 void Host::touch(Touch phase, eng::Vec2 canvasPoint) {
     eng::TouchDispatcher* touches = eng::Director::getInstance()->getTouchDispatcher();
     switch (phase) {
-        case Touch::Down: touches->touchBegan(kTouchId, canvasPoint); break;
-        case Touch::Move: touches->touchMoved(kTouchId, canvasPoint); break;
-        case Touch::Up: touches->touchEnded(kTouchId, canvasPoint); break;
+        case Touch::Down:
+            touches->touchBegan(kTouchId, canvasPoint);
+            break;
+        case Touch::Move:
+            touches->touchMoved(kTouchId, canvasPoint);
+            break;
+        case Touch::Up:
+            touches->touchEnded(kTouchId, canvasPoint);
+            break;
     }
 }
 
-void Host::back() { eng::Director::getInstance()->getKeypadDispatcher()->dispatchKeypad(eng::KeyBack); }
+void Host::back() {
+    eng::Director::getInstance()->getKeypadDispatcher()->dispatchKeypad(eng::KeyBack);
+}
 
 void Host::background() {
     if (inBackground_) return;
     inBackground_ = true;
-    if (eng::Application* application = eng::Application::getInstance()) application->applicationDidEnterBackground();
+    if (eng::Application* application = eng::Application::getInstance())
+        application->applicationDidEnterBackground();
 }
 
 void Host::foreground() {
     if (!inBackground_) return;
     inBackground_ = false;
-    if (eng::Application* application = eng::Application::getInstance()) application->applicationWillEnterForeground();
+    if (eng::Application* application = eng::Application::getInstance())
+        application->applicationWillEnterForeground();
 }
 
-void Host::screenshot(const std::string& file) { shots_.push_back(file); }
+void Host::screenshot(const std::string& file) {
+    shots_.push_back(file);
+}
 
 std::optional<eng::Vec2> Host::findNode(const std::string& name) {
     eng::Node* node = findVisible(eng::Director::getInstance()->getRunningScene(), name);

@@ -29,7 +29,8 @@ bool parseShot(const std::string& text, Options::Shot& shot) {
 bool parseServer(const std::string& text, std::string& host, unsigned& port) {
     size_t colon = text.rfind(':');
     int value = 0;
-    if (colon == std::string::npos || colon == 0 || !toPositive(text.substr(colon + 1), value) || value > 65535)
+    if (colon == std::string::npos || colon == 0 || !toPositive(text.substr(colon + 1), value) ||
+        value > 65535)
         return false;
     host = text.substr(0, colon);
     port = static_cast<unsigned>(value);
@@ -61,7 +62,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.realTime = true;
         } else if (a == "--size") {
             const std::string* v = value();
-            if (v && !parseSize(*v, o.width, o.height)) bad("expected WIDTHxHEIGHT, e.g. 1280x720, not '" + *v + "'");
+            if (v && !parseSize(*v, o.width, o.height))
+                bad("expected WIDTHxHEIGHT, e.g. 1280x720, not '" + *v + "'");
         } else if (a == "--frames") {
             const std::string* v = value();
             if (v && !toPositive(*v, o.frames)) bad("expected a positive frame count, not '" + *v + "'");
@@ -72,14 +74,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (v && result.error.empty()) o.screenshots.push_back(shot);
         } else if (a == "--screenshot-every") {
             const std::string* v = value(2);
-            if (v && !toPositive(*v, o.screenshotEvery)) bad("expected N DIR with a positive N, not '" + *v + "'");
+            if (v && !toPositive(*v, o.screenshotEvery))
+                bad("expected N DIR with a positive N, not '" + *v + "'");
             if (v) o.screenshotDir = *(v + 1);
         } else if (a == "--assets" || a == "--data" || a == "--script") {
             const std::string* v = value();
             if (v) (a == "--assets" ? o.assetsDir : a == "--data" ? o.dataDir : o.scriptFile) = *v;
         } else if (a == "--server") {
             const std::string* v = value();
-            if (v && !parseServer(*v, o.serverHost, o.serverPort)) bad("expected HOST:PORT, not '" + *v + "'");
+            if (v && !parseServer(*v, o.serverHost, o.serverPort))
+                bad("expected HOST:PORT, not '" + *v + "'");
         } else {
             result.error = "unknown option '" + a + "' (see --help)";
         }
@@ -87,8 +91,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     for (const Options::Shot& shot : o.screenshots) {
         if (o.frames > 0 && shot.frame > o.frames)
-            result.error = "--screenshot " + std::to_string(shot.frame) + ":" + shot.file + " is after the last frame (" +
-                           std::to_string(o.frames) + ")";
+            result.error = "--screenshot " + std::to_string(shot.frame) + ":" + shot.file +
+                           " is after the last frame (" + std::to_string(o.frames) + ")";
     }
     return result;
 }

@@ -29,10 +29,14 @@ constexpr Command kCommands[] = {
 
 const char* usageOf(Command::Arguments arguments) {
     switch (arguments) {
-        case Command::Point: return "X Y";
-        case Command::Text: return "one word";
-        case Command::TextAndFrames: return "NAME FRAMES";
-        case Command::None: break;
+        case Command::Point:
+            return "X Y";
+        case Command::Text:
+            return "one word";
+        case Command::TextAndFrames:
+            return "NAME FRAMES";
+        case Command::None:
+            break;
     }
     return "nothing";
 }
@@ -53,11 +57,8 @@ std::optional<float> toNumber(const std::string& word) {
 
 // The line's arguments into `line`; the reason when they do not fit the command.
 std::string readArguments(const Command& command, const std::vector<std::string>& words, ScriptLine& line) {
-    size_t wanted = command.arguments == Command::None   ? 0
-                    : command.arguments == Command::Text ? 1
-                                                         : 2;
-    if (words.size() - 2 != wanted)
-        return std::string(command.word) + " takes " + usageOf(command.arguments);
+    size_t wanted = command.arguments == Command::None ? 0 : command.arguments == Command::Text ? 1 : 2;
+    if (words.size() - 2 != wanted) return std::string(command.word) + " takes " + usageOf(command.arguments);
     if (command.arguments == Command::Point) {
         auto x = toNumber(words[2]);
         auto y = toNumber(words[3]);
@@ -94,7 +95,8 @@ ParsedScript parseScript(const std::string& text) {
         auto frame = toCount(list[0]);
         if (!frame) return fail("a line starts with its frame number, not '" + list[0] + "'");
         if (*frame < previousFrame)
-            return fail("frame " + list[0] + " comes before the previous line's " + std::to_string(previousFrame));
+            return fail("frame " + list[0] + " comes before the previous line's " +
+                        std::to_string(previousFrame));
         if (list.size() < 2) return fail("a command follows the frame number");
         const Command* command = nullptr;
         for (const Command& c : kCommands)
@@ -125,13 +127,27 @@ bool ScriptPlayer::runFrame(int frame, ScriptTarget& target) {
 bool ScriptPlayer::runLine(const ScriptLine& line, int frame, ScriptTarget& target) {
     using Touch = ScriptTarget::Touch;
     switch (line.kind) {
-        case Kind::Down: target.touch(Touch::Down, line.point); break;
-        case Kind::Move: target.touch(Touch::Move, line.point); break;
-        case Kind::Up: target.touch(Touch::Up, line.point); break;
-        case Kind::Back: target.back(); break;
-        case Kind::Background: target.background(); break;
-        case Kind::Foreground: target.foreground(); break;
-        case Kind::Screenshot: target.screenshot(line.argument); break;
+        case Kind::Down:
+            target.touch(Touch::Down, line.point);
+            break;
+        case Kind::Move:
+            target.touch(Touch::Move, line.point);
+            break;
+        case Kind::Up:
+            target.touch(Touch::Up, line.point);
+            break;
+        case Kind::Back:
+            target.back();
+            break;
+        case Kind::Background:
+            target.background();
+            break;
+        case Kind::Foreground:
+            target.foreground();
+            break;
+        case Kind::Screenshot:
+            target.screenshot(line.argument);
+            break;
         case Kind::Tap: {
             std::optional<eng::Vec2> centre = target.findNode(line.argument);
             if (!centre) return fail(line, "no visible node named '" + line.argument + "' to tap");

@@ -63,8 +63,8 @@ private:
 
     std::vector<ScriptLine> lines_;
     size_t next_ = 0;
-    int delay_ = 0;          // frames added by finished waits
-    int waitStarted_ = -1;   // frame the current wait began, or -1
+    int delay_ = 0;         // frames added by finished waits
+    int waitStarted_ = -1;  // frame the current wait began, or -1
     std::string error_;
 };
 

@@ -15,11 +15,17 @@ namespace {
 
 constexpr int kChannels = 32;
 
-int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int mixerVolume(float volume) {
+    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
 
-std::string fullPath(const std::string& path) { return eng::FileUtils::getInstance().fullPathForFilename(path); }
+std::string fullPath(const std::string& path) {
+    return eng::FileUtils::getInstance().fullPathForFilename(path);
+}
 
-const char* loadFailure(const std::string& file) { return file.empty() ? "no such file" : Mix_GetError(); }
+const char* loadFailure(const std::string& file) {
+    return file.empty() ? "no such file" : Mix_GetError();
+}
 
 }  // namespace
 
@@ -86,7 +92,9 @@ void SdlAudioBackend::freeMusic() {
     music_.clear();
 }
 
-void SdlAudioBackend::preloadBackgroundMusic(const std::string& path) { music(path); }
+void SdlAudioBackend::preloadBackgroundMusic(const std::string& path) {
+    music(path);
+}
 
 void SdlAudioBackend::playBackgroundMusic(const std::string& path, bool loop) {
     Mix_Music* m = music(path);
@@ -99,13 +107,25 @@ void SdlAudioBackend::stopBackgroundMusic(bool releaseData) {
     if (releaseData) freeMusic();
 }
 
-void SdlAudioBackend::pauseBackgroundMusic() { Mix_PauseMusic(); }
-void SdlAudioBackend::resumeBackgroundMusic() { Mix_ResumeMusic(); }
-void SdlAudioBackend::rewindBackgroundMusic() { Mix_RewindMusic(); }
-bool SdlAudioBackend::isBackgroundMusicPlaying() const { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
-void SdlAudioBackend::setBackgroundMusicVolume(float volume) { Mix_VolumeMusic(mixerVolume(volume)); }
+void SdlAudioBackend::pauseBackgroundMusic() {
+    Mix_PauseMusic();
+}
+void SdlAudioBackend::resumeBackgroundMusic() {
+    Mix_ResumeMusic();
+}
+void SdlAudioBackend::rewindBackgroundMusic() {
+    Mix_RewindMusic();
+}
+bool SdlAudioBackend::isBackgroundMusicPlaying() const {
+    return Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+void SdlAudioBackend::setBackgroundMusicVolume(float volume) {
+    Mix_VolumeMusic(mixerVolume(volume));
+}
 
-void SdlAudioBackend::preloadEffect(const std::string& path) { effect(path); }
+void SdlAudioBackend::preloadEffect(const std::string& path) {
+    effect(path);
+}
 
 unsigned SdlAudioBackend::playEffect(const std::string& path, bool loop) {
     Mix_Chunk* chunk = effect(path);
@@ -138,9 +158,15 @@ void SdlAudioBackend::stopEffect(unsigned id) {
     if (int channel = channelOf(id); channel >= 0) Mix_HaltChannel(channel);
 }
 
-void SdlAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
-void SdlAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
-void SdlAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
+void SdlAudioBackend::pauseAllEffects() {
+    Mix_Pause(-1);
+}
+void SdlAudioBackend::resumeAllEffects() {
+    Mix_Resume(-1);
+}
+void SdlAudioBackend::stopAllEffects() {
+    Mix_HaltChannel(-1);
+}
 
 void SdlAudioBackend::setEffectsVolume(float volume) {
     effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);

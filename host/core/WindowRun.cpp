@@ -46,8 +46,9 @@ std::string openWindow(const Options& options, SdlWindow& w) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    w.window = SDL_CreateWindow("fishgame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w.window =
+        SDL_CreateWindow("fishgame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w.window) return std::string("no GLES 2.0 window (") + SDL_GetError() + ")";
     w.context = SDL_GL_CreateContext(w.window);
     if (!w.context) return std::string("no GLES 2.0 context (") + SDL_GetError() + ")";
@@ -83,11 +84,16 @@ void handleWindowEvent(const SDL_WindowEvent& e, SDL_Window* window, Host& host)
         }
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_FOCUS_LOST: host.background(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            host.background();
+            break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED: host.foreground(); break;
-        default: break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            host.foreground();
+            break;
+        default:
+            break;
     }
 }
 
@@ -95,13 +101,17 @@ void handleWindowEvent(const SDL_WindowEvent& e, SDL_Window* window, Host& host)
 bool handleEvent(const SDL_Event& e, SDL_Window* window, Host& host) {
     float x = 0, y = 0;
     switch (e.type) {
-        case SDL_QUIT: return false;
-        case SDL_WINDOWEVENT: handleWindowEvent(e.window, window, host); break;
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(e.window, window, host);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) break;
             mouseToFrame(window, e.button.x, e.button.y, x, y);
-            host.mouse(e.type == SDL_MOUSEBUTTONDOWN ? ScriptTarget::Touch::Down : ScriptTarget::Touch::Up, x, y);
+            host.mouse(e.type == SDL_MOUSEBUTTONDOWN ? ScriptTarget::Touch::Down : ScriptTarget::Touch::Up, x,
+                       y);
             break;
         case SDL_MOUSEMOTION:
             if (!(e.motion.state & SDL_BUTTON_LMASK)) break;
@@ -113,7 +123,8 @@ bool handleEvent(const SDL_Event& e, SDL_Window* window, Host& host) {
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE) host.back();
             if (e.key.keysym.sym == SDLK_F12) host.screenshotToDataFolder();
             break;
-        default: break;
+        default:
+            break;
     }
     return true;
 }

@@ -11,7 +11,8 @@ constexpr const char* kLayerNotify = "ccNd_LayerNotify";
 }  // namespace
 
 void PostNotification(const std::string& name, const std::string& first, const std::string& second) {
-    eng::NotificationCenter::getInstance().postNotification(name, CNotify::create(first, second, std::string()));
+    eng::NotificationCenter::getInstance().postNotification(name,
+                                                            CNotify::create(first, second, std::string()));
 }
 
 void PostLayerNotification(const std::string& first, const std::string& second) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/CNotify.h"
 #include "app/LogTag.h"
 #include "engine/base/Log.h"
 #include "engine/base/ResetRegistry.h"
@@ -14,7 +15,6 @@
 #include "net/XData.h"
 #include "protocol/AlertHandler.h"
 #include "protocol/CGameData.h"
-#include "app/CNotify.h"
 #include "protocol/CSpriteData.h"
 #include "protocol/LogonRecords.h"
 #include "protocol/ProtocolConstants.h"
@@ -133,7 +133,8 @@ void CFrameData::SocketDelegateWithConnectNotfiy(bool connected) {
 
 void CFrameData::SocketDelegateWithCloseNotify() {
     const CTCPSocket* reporting = socket_.get();
-    PostFrameNotification("ccNd_Socket_Disconnect", closedByClient_ ? kSocketClosedByClient : kSocketConnectionLost);
+    PostFrameNotification("ccNd_Socket_Disconnect",
+                          closedByClient_ ? kSocketClosedByClient : kSocketConnectionLost);
     if (socket_.get() != reporting) return;
     if (socket_) socket_->setSocketTarget(nullptr);
     socket_.reset();

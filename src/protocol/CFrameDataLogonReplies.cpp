@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/CNotify.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
 #include "protocol/CGameData.h"
-#include "app/CNotify.h"
 #include "protocol/CSpriteData.h"
 #include "protocol/CSpriteUser.h"
 #include "protocol/LogonRecords.h"

@@ -2,11 +2,11 @@
 #include <cstring>
 #include <vector>
 
+#include "app/CNotify.h"
 #include "app/ProjectDefine.h"
 #include "engine/platform/NotificationCenter.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CGameData.h"
-#include "app/CNotify.h"
 #include "protocol/DeviceIdentity.h"
 #include "protocol/LogonRecords.h"
 #include "protocol/PacketHelper.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/CNotify.h"
 #include "engine/platform/NotificationCenter.h"
 #include "protocol/AlertHandler.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
 #include "protocol/CGameData.h"
-#include "app/CNotify.h"
 #include "protocol/CSpriteUser.h"
 #include "protocol/ProtocolConstants.h"
 #include "protocol/RoomRecords.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/platform/NotificationCenter.h"
 #include "app/CNotify.h"
+#include "engine/platform/NotificationCenter.h"
 #include "protocol/WireReader.h"
 #include "wire/Commands.h"
 

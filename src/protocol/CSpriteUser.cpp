@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/CNotify.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionProgress.h"
@@ -10,7 +11,6 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Array.h"
 #include "engine/platform/NotificationCenter.h"
-#include "app/CNotify.h"
 #include "protocol/PacketHelper.h"
 #include "protocol/Ucs2Text.h"
 #include "protocol/WireReader.h"

@@ -5,7 +5,8 @@
 CSystemMessageBar* CSystemMessageBar::create(const eng::Size& size) {
     auto* bar = new CSystemMessageBar();
     bar->setContentSize(size);
-    bar->ticker_ = CRollingSubtitle::create(eng::Vec2(0, 0), size, eng::Color4F{0, 0, 0, 0.1f}, 0, kFontSize, kStep, 1.0f);
+    bar->ticker_ = CRollingSubtitle::create(eng::Vec2(0, 0), size, eng::Color4F{0, 0, 0, 0.1f}, 0, kFontSize,
+                                            kStep, 1.0f);
     if (bar->ticker_) bar->addChild(bar->ticker_);
     return static_cast<CSystemMessageBar*>(bar->autorelease());
 }

@@ -38,8 +38,8 @@ constexpr int kButtonPriority = -128;
 constexpr int kLayoutZOrder = 2;
 constexpr uint8_t kDeviceType = 16;
 constexpr float kDesignHeight = 640;
-constexpr float kShadowBand = 0.3f;   // of the design height, from the floor
-constexpr float kShadowDrop = 20;     // points below its fish
+constexpr float kShadowBand = 0.3f;  // of the design height, from the floor
+constexpr float kShadowDrop = 20;    // points below its fish
 constexpr uint8_t kShadowOpacity = 120;
 constexpr float kFishScale = 0.4f;
 constexpr float kSwimSeconds = 17;
@@ -56,8 +56,8 @@ constexpr const char* kTroubleKey = "showSocketTrouble";
 constexpr const char* kServiceAccountKey = "serviceAccount";
 
 // The heights of the ten pairs of paths, as parts of the design height.
-constexpr float kPathHeights[10][2] = {{0.5f, 0.3f}, {0.7f, 0.55f}, {0.1f, 0.75f}, {0.25f, 0.6f},
-                                       {0.4f, 0.2f}, {0.7f, 0.3f},  {0.1f, 0.5f},  {0.4f, 0.4f},
+constexpr float kPathHeights[10][2] = {{0.5f, 0.3f},  {0.7f, 0.55f}, {0.1f, 0.75f}, {0.25f, 0.6f},
+                                       {0.4f, 0.2f},  {0.7f, 0.3f},  {0.1f, 0.5f},  {0.4f, 0.4f},
                                        {0.15f, 0.4f}, {0.65f, 0.2f}};
 
 struct Sheet {
@@ -103,10 +103,11 @@ CNewLoginScenLayer::CNewLoginScenLayer() : random_(static_cast<uint32_t>(eng::Cl
     hub->setRegistLogonInterface(this);
     GetFrameManager()->setLayerDefaultValue();
     eng::NotificationCenter& center = eng::NotificationCenter::getInstance();
-    center.addObserver(this, [this](eng::Ref* object) { ccNotifyWithSocketConnectResult(object); },
-                       "ccNd_Socket_ConnectResult");
-    center.addObserver(this, [this](eng::Ref* object) { ccNotifyWithSocketDisconnect(object); },
-                       "ccNd_Socket_Disconnect");
+    center.addObserver(
+        this, [this](eng::Ref* object) { ccNotifyWithSocketConnectResult(object); },
+        "ccNd_Socket_ConnectResult");
+    center.addObserver(
+        this, [this](eng::Ref* object) { ccNotifyWithSocketDisconnect(object); }, "ccNd_Socket_Disconnect");
     bezierPostionInit();
     shadowArea_ = eng::Rect(0, 0, sceneSize().width, kShadowBand * kDesignHeight);
     if (hub->getSocketConnect()) hub->setSocketClose(false);
@@ -165,14 +166,15 @@ void CNewLoginScenLayer::placeLayout() {
     layoutLayer_->setAutoPosition();
     addChild(layoutLayer_, kLayoutZOrder);
     for (const char* name : {"bt_visitor", "bt_start", "bt_360_logout", "lu_btnNotice"})
-        layoutLayer_->setButtonTouchEndedEvent(name, this, spriteHandler(this, &CNewLoginScenLayer::ccButtonEventWithMenuBtn),
-                                               kButtonPriority);
+        layoutLayer_->setButtonTouchEndedEvent(
+            name, this, spriteHandler(this, &CNewLoginScenLayer::ccButtonEventWithMenuBtn), kButtonPriority);
     layoutLayer_->setNodeVisible("bt_360_logout", CAndroidClass::onNeedLogout360() == 1);
     chooseLoginButtons();
     if (CAndroidClass::isNewNotice()) CAndroidClass::setNewNotice();
     if (auto* version = dynamic_cast<CSpriteLabel*>(layoutLayer_->getNodeWithName("rd_version")))
         version->setString(CAndroidClass::versionName());
-    layoutLayer_->setButtonTouchEndedEvent("rd_serverQQ", this, spriteHandler(this, &CNewLoginScenLayer::ccButtonEventWithCopy),
+    layoutLayer_->setButtonTouchEndedEvent("rd_serverQQ", this,
+                                           spriteHandler(this, &CNewLoginScenLayer::ccButtonEventWithCopy),
                                            kButtonPriority);
     if (eng::Node* copy = layoutLayer_->getNodeWithName("rd_serverQQ")) copy->setScale(1.2f);
 }
@@ -248,8 +250,9 @@ void CNewLoginScenLayer::fishAction(const std::string& file, int rows, int colum
         _ccBezierConfigEx config{curve.end + down, curve.control1 + down, curve.control2 + down};
         sprite->setPosition(curve.start + down);
         sprite->setScale(kFishScale);
-        sprite->runAction(eng::Sequence::create(
-            {BezierToEx::create(kSwimSeconds, config), eng::CallFuncN::create([this](eng::Node* n) { removeFishSp(n); })}));
+        sprite->runAction(
+            eng::Sequence::create({BezierToEx::create(kSwimSeconds, config),
+                                   eng::CallFuncN::create([this](eng::Node* n) { removeFishSp(n); })}));
     };
     swim(fish, path, 0);
     addChild(fish, 1);
@@ -304,7 +307,8 @@ void CNewLoginScenLayer::ccButtonEventWithMenuBtn(eng::Node* node) {
 
 void CNewLoginScenLayer::ccButtonEventWithCopy(eng::Node*) {
     std::string ignored;
-    CAndroidClass::callAndroidMethod(ignored, "copyToClipboard", "S", loginString(kServiceAccountKey).c_str());
+    CAndroidClass::callAndroidMethod(ignored, "copyToClipboard", "S",
+                                     loginString(kServiceAccountKey).c_str());
 }
 
 // ---- Logons -----------------------------------------------------------------
@@ -330,7 +334,8 @@ void CNewLoginScenLayer::sendVisitorLogon(const std::string& identity) {
 }
 
 void CNewLoginScenLayer::showWaitingLater() {
-    scheduleOnce([](float) { GetFrameManager()->setLockScreenString(kWaitingText, 1); }, kLockDelay, kLockKey);
+    scheduleOnce([](float) { GetFrameManager()->setLockScreenString(kWaitingText, 1); }, kLockDelay,
+                 kLockKey);
 }
 
 void CNewLoginScenLayer::onSocketSubGPLogonOrRegistSuc(const void*, uint16_t) {
@@ -380,9 +385,10 @@ void CNewLoginScenLayer::keyBackClicked() {
     if (closed != CFrameManager::CancelNothing) return;
     frame->setLayerDefaultValue();
     if (CAndroidClass::getIsOpenCloseComify()) {
-        frame->setAlertSystem(kExitQuestion, this,
-                              static_cast<SEL_AlertHandler>(&CNewLoginScenLayer::ccAlertButtonWithIndexLoginScene), 2, 0,
-                              CFrameManager::kTopmostOverlayTag);
+        frame->setAlertSystem(
+            kExitQuestion, this,
+            static_cast<SEL_AlertHandler>(&CNewLoginScenLayer::ccAlertButtonWithIndexLoginScene), 2, 0,
+            CFrameManager::kTopmostOverlayTag);
     } else {
         CAndroidClass::onDestroyActivity();
     }

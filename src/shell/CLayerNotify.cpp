@@ -116,7 +116,8 @@ CLayerNotify* GetLayerNotify() {
 CLayerNotify::CLayerNotify() {
     CSpriteAlert::m_eButtonType = 1;
     eng::NotificationCenter& center = eng::NotificationCenter::getInstance();
-    center.addObserver(this, [this](eng::Ref* object) { ccLayerNotify(object); }, kLayerNotifyEvent);
+    center.addObserver(
+        this, [this](eng::Ref* object) { ccLayerNotify(object); }, kLayerNotifyEvent);
     center.addObserver(
         this, [this](eng::Ref* object) { ccNotifyLayerWithSocketCloseLink(object); }, kSocketCloseLinkEvent);
 }
@@ -188,7 +189,8 @@ bool CLayerNotify::showMessage(const std::string& target) {
         if (target != row.target) continue;
         eng::Dictionary* strings = eng::Dictionary::createWithContentsOfFile(kMessageStrings);
         std::string text = strings ? strings->valueForKey(row.key) : std::string();
-        GetFrameManager()->setAlertSystem(text.c_str(), nullptr, nullptr, kMessageAlertType, 0, kMessageAlertTag);
+        GetFrameManager()->setAlertSystem(text.c_str(), nullptr, nullptr, kMessageAlertType, 0,
+                                          kMessageAlertTag);
         return true;
     }
     return false;
@@ -199,7 +201,8 @@ bool CLayerNotify::showMessage(const std::string& target) {
 void CLayerNotify::ccNotifyLayerWithSocketCloseLink(eng::Ref*) {
     const std::string& current = GetFrameManager()->getCurrentTarget();
     if (current == "CGameLayer") stopRoomPathBuilder();
-    if (current == "CGameLayer" || current == "CLoadingLayer" || current == "CLoadingResLayer") returnToLobby();
+    if (current == "CGameLayer" || current == "CLoadingLayer" || current == "CLoadingResLayer")
+        returnToLobby();
 }
 
 void CLayerNotify::stopRoomPathBuilder() {

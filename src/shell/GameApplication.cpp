@@ -49,9 +49,11 @@ bool GameApplication::applicationDidFinishLaunching() {
 // over the login scene, instead of letting a logon try an empty address.
 void GameApplication::reportIncompleteProject() {
     if (GetProject()->isComplete()) return;
-    eng::Log::write(eng::LogLevel::Error, kLogTag,
-                    std::string(CProjectDefine::kFileName) + " is missing or incomplete: no logon is possible");
-    GetFrameManager()->setAlertSystem(kProjectIncomplete, nullptr, nullptr, 1, 0, CFrameManager::kTopmostOverlayTag);
+    eng::Log::write(
+        eng::LogLevel::Error, kLogTag,
+        std::string(CProjectDefine::kFileName) + " is missing or incomplete: no logon is possible");
+    GetFrameManager()->setAlertSystem(kProjectIncomplete, nullptr, nullptr, 1, 0,
+                                      CFrameManager::kTopmostOverlayTag);
 }
 
 void GameApplication::applicationDidEnterBackground() {

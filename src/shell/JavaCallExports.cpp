@@ -63,9 +63,10 @@ extern "C" JNIEXPORT void JNICALL Java_com_norvo_vlake_bd_javaCallC_exitGame(JNI
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_norvo_vlake_bd_javaCallC_loginToModeScene360(JNIEnv* env, jclass,
-                                                                                      jstring text) {
+                                                                                        jstring text) {
     // The Java string belongs to this thread's frame: convert it here.
-    postToMainThread([answer = env ? jni::toUtf8(env, text) : std::string()] { loginWithPartnerAnswer(answer); });
+    postToMainThread(
+        [answer = env ? jni::toUtf8(env, text) : std::string()] { loginWithPartnerAnswer(answer); });
 }
 
 void registerJavaCallNatives(JavaVM* vm) {
@@ -74,7 +75,8 @@ void registerJavaCallNatives(JavaVM* vm) {
     jclass type = env->FindClass(kJavaCallClass);
     if (type == nullptr) {
         env->ExceptionClear();
-        eng::Log::write(eng::LogLevel::Error, kLogTag, std::string("no class ") + kJavaCallClass + ": its native calls stay unbound");
+        eng::Log::write(eng::LogLevel::Error, kLogTag,
+                        std::string("no class ") + kJavaCallClass + ": its native calls stay unbound");
         return;
     }
     const JNINativeMethod methods[] = {
@@ -87,7 +89,8 @@ void registerJavaCallNatives(JavaVM* vm) {
     };
     if (env->RegisterNatives(type, methods, 3) != JNI_OK) {
         env->ExceptionClear();
-        eng::Log::write(eng::LogLevel::Error, kLogTag, std::string("cannot bind the native calls of ") + kJavaCallClass);
+        eng::Log::write(eng::LogLevel::Error, kLogTag,
+                        std::string("cannot bind the native calls of ") + kJavaCallClass);
     }
     env->DeleteLocalRef(type);
 }

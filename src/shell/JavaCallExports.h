@@ -9,7 +9,7 @@ extern "C" {
 JNIEXPORT void JNICALL Java_com_norvo_vlake_bd_javaCallC_exitLobby(JNIEnv* env, jclass type);
 JNIEXPORT void JNICALL Java_com_norvo_vlake_bd_javaCallC_exitGame(JNIEnv* env, jclass type);
 JNIEXPORT void JNICALL Java_com_norvo_vlake_bd_javaCallC_loginToModeScene360(JNIEnv* env, jclass type,
-                                                                           jstring text);
+                                                                             jstring text);
 }
 
 // Binds the three functions to the Java class when it can be found (so a JVM

@@ -8,4 +8,3 @@ const std::string* layoutNameOf(const eng::Node* node) {
     if (auto* named = dynamic_cast<const CSpriteUIJsonData*>(node)) return &named->getJsonName();
     return nullptr;
 }
-

@@ -88,7 +88,8 @@ eng::Animate* CreateAnimHelper(float delay, unsigned loops, const std::string& f
     for (int i = 0; i < count; ++i) {
         std::optional<std::string> name = formatFrameName(format, first + i);
         if (!name) {
-            eng::Log::error("animation frames: \"%s\" is not a file-name format with one number", format.c_str());
+            eng::Log::error("animation frames: \"%s\" is not a file-name format with one number",
+                            format.c_str());
             return nullptr;
         }
         if (eng::Texture2D* texture = textureForFile(*name))

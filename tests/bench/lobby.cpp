@@ -128,7 +128,8 @@ BENCHMARK(BM_EmptyFrameStep)->Unit(benchmark::kMicrosecond);
 void BM_GlesLobbyRequestToFirstFrame(benchmark::State& state) {
     std::string error;
     auto context = fishhost::HeadlessContext::create(kFrameWidth, kFrameHeight, &error);
-    std::unique_ptr<eng::gles::GlesRenderer> renderer = context ? eng::gles::GlesRenderer::create(&error) : nullptr;
+    std::unique_ptr<eng::gles::GlesRenderer> renderer =
+        context ? eng::gles::GlesRenderer::create(&error) : nullptr;
     if (!renderer) {
         state.SkipWithError(("no headless GLES: " + error).c_str());
         return;

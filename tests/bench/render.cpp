@@ -235,8 +235,12 @@ void BM_GlesEmptyFrameStep(benchmark::State& state) {
     glesFrames(state, target, state.range(0) != 0);
 }
 BENCHMARK(BM_GlesEmptyFrameStep)
-    ->ArgName("finish")->Arg(1)->Arg(0)
-    ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+    ->ArgName("finish")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_GlesRoomFrameStep(benchmark::State& state) {
     GlesTarget target = glesTarget(state);
@@ -245,8 +249,11 @@ void BM_GlesRoomFrameStep(benchmark::State& state) {
     glesFrames(state, target, state.range(1) != 0);
 }
 BENCHMARK(BM_GlesRoomFrameStep)
-    ->ArgNames({"batched", "finish"})->ArgsProduct({{0, 1}, {1, 0}})
-    ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+    ->ArgNames({"batched", "finish"})
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 #endif  // FISH_BENCH_GLES
 

@@ -219,7 +219,8 @@ BENCHMARK(emptySceneFrame)->Iterations(kFrames)->Repetitions(5)->Unit(benchmark:
 void roomFrame300FishGles(benchmark::State& state) {
     std::string error;
     std::unique_ptr<fishhost::HeadlessContext> context = fishhost::HeadlessContext::create(1024, 640, &error);
-    std::unique_ptr<eng::gles::GlesRenderer> renderer = context ? eng::gles::GlesRenderer::create(&error) : nullptr;
+    std::unique_ptr<eng::gles::GlesRenderer> renderer =
+        context ? eng::gles::GlesRenderer::create(&error) : nullptr;
     if (!renderer) {
         state.SkipWithError(("no headless GLES: " + error).c_str());
         return;

@@ -12,11 +12,11 @@
 #include "app/AutoScreen.h"
 #include "app/CNotify.h"
 #include "app/ProjectDefine.h"
+#include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/AudioEngine.h"
-#include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/platform/RecordingAudioBackend.h"
@@ -51,7 +51,8 @@ T* rootLayer() {
 // The text of the alert on top of the current screen, or empty text.
 std::string alertText() {
     eng::Layer* root = GetFrameManager()->getRootLayer();
-    auto* alert = root ? dynamic_cast<CSpriteAlert*>(root->getChildByTag(CFrameManager::kTopmostOverlayTag)) : nullptr;
+    auto* alert =
+        root ? dynamic_cast<CSpriteAlert*>(root->getChildByTag(CFrameManager::kTopmostOverlayTag)) : nullptr;
     return alert && alert->getTextLabel() ? alert->getTextLabel()->getString() : std::string();
 }
 
@@ -95,7 +96,8 @@ protected:
         return stepUntil([] { return rootLayer<LobbyScene>() != nullptr; });
     }
     static std::string label(const char* name) {
-        auto* label = dynamic_cast<CSpriteLabel*>(rootLayer<LobbyScene>()->getLayoutLayer()->getNodeWithName(name));
+        auto* label =
+            dynamic_cast<CSpriteLabel*>(rootLayer<LobbyScene>()->getLayoutLayer()->getNodeWithName(name));
         return label ? label->getString() : std::string();
     }
     // The first room card (百炮房), touched where the player sees it.
@@ -105,7 +107,8 @@ protected:
         touchAt(cell->convertToWorldSpace({120, 170}));
     }
     static const std::vector<std::string>& audioCalls() {
-        return dynamic_cast<eng::RecordingAudioBackend&>(eng::AudioEngine::getInstance().getBackend()).calls();
+        return dynamic_cast<eng::RecordingAudioBackend&>(eng::AudioEngine::getInstance().getBackend())
+            .calls();
     }
     static bool audioCalled(const std::string& call) {
         return std::find(audioCalls().begin(), audioCalls().end(), call) != audioCalls().end();
@@ -143,7 +146,8 @@ TEST_F(WayIntoARoomTest, AVisitorGoesFromTheLoginSceneThroughTheLobbyIntoARoomAn
     EXPECT_TRUE(audioCalled("stopBackgroundMusic(keep)"));
     EXPECT_TRUE(audioCalled("stopAllEffects()"));
     // Back from the room the lobby logs on again with the same account.
-    ASSERT_TRUE(stepUntil([] { return GetFrameData()->getSocketConnect() && CGameData::getInstance()->getUserId() != 0; }));
+    ASSERT_TRUE(stepUntil(
+        [] { return GetFrameData()->getSocketConnect() && CGameData::getInstance()->getUserId() != 0; }));
     EXPECT_EQ(CGameData::getInstance()->getUserId(), userId);
 }
 
@@ -158,7 +162,8 @@ TEST_F(WayIntoARoomTest, AtATableWithTwoBotsTheTopSeatSeesTheFieldTurnedFishSwim
     ASSERT_TRUE(stepUntil([] { return rootLayer<CGameManager>() != nullptr; }));
     CGameManager* room = rootLayer<CGameManager>();
     CCannonManager* seats = room->getCannonManager();
-    ASSERT_TRUE(stepUntil([&] { return seats->IsChairEnabled(0) && seats->IsChairEnabled(1) && seats->IsChairEnabled(2); }));
+    ASSERT_TRUE(stepUntil(
+        [&] { return seats->IsChairEnabled(0) && seats->IsChairEnabled(1) && seats->IsChairEnabled(2); }));
     EXPECT_FALSE(seats->IsChairEnabled(3));
     EXPECT_EQ(room->getOwnSeat(), 0);
     CGameScene* field = room->getGameScene();
@@ -179,7 +184,8 @@ TEST_F(WayIntoARoomTest, AtATableWithTwoBotsTheTopSeatSeesTheFieldTurnedFishSwim
     EXPECT_TRUE(audioCallContains("playBackgroundMusic(FishSounds/bgm/bg_01.ogg"));
     ASSERT_TRUE(stepUntil([&] { return field->getSceneChanges().empty(); }));
     EXPECT_EQ(field->getCurrentBackground(), incoming);
-    EXPECT_EQ(incoming->getPosition(), eng::Vec2(CAutoScreen::sceneSize.width / 2, CAutoScreen::sceneSize.height / 2));
+    EXPECT_EQ(incoming->getPosition(),
+              eng::Vec2(CAutoScreen::sceneSize.width / 2, CAutoScreen::sceneSize.height / 2));
 }
 
 TEST_F(WayIntoARoomTest, ALinkLostForGoodInTheRoomStopsItsPathBuilderAndReturnsToTheLobby) {
@@ -190,7 +196,8 @@ TEST_F(WayIntoARoomTest, ALinkLostForGoodInTheRoomStopsItsPathBuilderAndReturnsT
     eng::RefPtr<CTraceManager> paths(CGameManager::GetInstance()->getTraceManager());
     ASSERT_NE(paths, nullptr);
     ASSERT_TRUE(paths->IsRunning());
-    eng::NotificationCenter::getInstance().postNotification("ccNd_Socket_CloseLink", CNotify::create(nullptr));
+    eng::NotificationCenter::getInstance().postNotification("ccNd_Socket_CloseLink",
+                                                            CNotify::create(nullptr));
     EXPECT_FALSE(paths->IsRunning());
     ASSERT_TRUE(stepUntil([] { return rootLayer<LobbyScene>() != nullptr; }));
 }
@@ -208,7 +215,8 @@ TEST_F(WayIntoARoomTest, ARefusedRoomLogonShowsTheServersTextAndConfirmingItRetu
     ASSERT_TRUE(stepUntil([] { return rootLayer<LobbyScene>() != nullptr; }));
 }
 
-TEST_F(WayIntoARoomTest, AServerThatGoesAwayInTheLobbyBringsThePlayerBackToTheLoginScreenWithTheNetworkAlert) {
+TEST_F(WayIntoARoomTest,
+       AServerThatGoesAwayInTheLobbyBringsThePlayerBackToTheLoginScreenWithTheNetworkAlert) {
     launch();
     ASSERT_TRUE(logOnAsVisitor());
     server.reset();

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "engine/draw/Image.h"
@@ -72,7 +72,9 @@ protected:
     std::string program(const std::string& args) const {
         return std::string(FISHGAME_PROGRAM) + " --data " + dir + "/data " + args;
     }
-    void write(const std::string& name, const std::string& text) const { std::ofstream(dir + "/" + name) << text; }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir + "/" + name) << text;
+    }
 
     std::string dir;
 };
@@ -82,9 +84,10 @@ TEST_F(FishgameRunTest, HeadlessScriptedRunLaunchesTheClientAndWritesPicturesOfT
           "# the login screen: a trip to the background and back, a picture on the way\n"
           "30 background\n"
           "40 foreground\n"
-          "60 screenshot " + dir + "/scripted.png\n");
-    Result r = run(program("--headless --size 320x180 --frames 180 --script " + dir + "/play.txt --screenshot 180:" +
-                           dir + "/end.png"));
+          "60 screenshot " +
+              dir + "/scripted.png\n");
+    Result r = run(program("--headless --size 320x180 --frames 180 --script " + dir +
+                           "/play.txt --screenshot 180:" + dir + "/end.png"));
     ASSERT_EQ(r.status, 0) << r.output;
     for (const char* line : {"application launched", "application entered the background",
                              "application comes to the foreground"})
@@ -103,10 +106,10 @@ TEST_F(FishgameRunTest, HeadlessScriptedRunLaunchesTheClientAndWritesPicturesOfT
 // every wait of the tour was met, the scene change's wave and the lobby after leaving the room too.
 TEST_F(FishgameRunTest, TheTourGoesFromTheLoginScreenThroughTheLobbyIntoARoomOfARealServerAndBack) {
     const std::string ports = dir + "/ports", serverLog = dir + "/server.log", config = dir + "/server.json";
-    run("sed 's|\"sceneIntervalMs\": 20000|\"sceneIntervalMs\": 3000|' " + std::string(FISH_PLAY_SERVER_CONFIG) +
-        " >" + config);
-    FILE* server = popen((std::string(FISHSERVER_PROGRAM) + " --config " + config + " --log-level debug --dump-packets >" + ports +
-                          " 2>" + serverLog + " & echo $!")
+    run("sed 's|\"sceneIntervalMs\": 20000|\"sceneIntervalMs\": 3000|' " +
+        std::string(FISH_PLAY_SERVER_CONFIG) + " >" + config);
+    FILE* server = popen((std::string(FISHSERVER_PROGRAM) + " --config " + config +
+                          " --log-level debug --dump-packets >" + ports + " 2>" + serverLog + " & echo $!")
                              .c_str(),
                          "r");
     ASSERT_NE(server, nullptr);
@@ -123,20 +126,20 @@ TEST_F(FishgameRunTest, TheTourGoesFromTheLoginScreenThroughTheLobbyIntoARoomOfA
     }
     ASSERT_FALSE(port.empty()) << "fishserver did not start";
     run("sed 's|SHOTS|" + dir + "|g' " + FISH_TOUR + " >" + dir + "/tour.txt");
-    Result r = run(program("--headless --real-time --size 320x180 --server 127.0.0.1:" + port + " --script " + dir +
-                           "/tour.txt"));
+    Result r = run(program("--headless --real-time --size 320x180 --server 127.0.0.1:" + port + " --script " +
+                           dir + "/tour.txt"));
     run(std::string("kill ") + pid);
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream in(serverLog);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const char* line : {
-             "login: new account",                                         // the visitor logon
-             "room 101: connection 1 accepted",                            // the first card's room
-             "[user enters] gameId=110001 userId=10001 face=0 gender=0 member=0 table=0 chair=0",  // a top seat
-             "userId=1001001 face=2 gender=0 member=0 table=0 chair=1",    // the two bots
-             "userId=1001002 face=3 gender=0 member=0 table=0 chair=2",
-             "[switch scene] scene=1",
-             "login: connection 2 accepted",                               // the lobby logs on again
+             "login: new account",               // the visitor logon
+             "room 101: connection 1 accepted",  // the first card's room
+             "[user enters] gameId=110001 userId=10001 face=0 gender=0 member=0 table=0 chair=0",  // a top
+                                                                                                   // seat
+             "userId=1001001 face=2 gender=0 member=0 table=0 chair=1",  // the two bots
+             "userId=1001002 face=3 gender=0 member=0 table=0 chair=2", "[switch scene] scene=1",
+             "login: connection 2 accepted",  // the lobby logs on again
          })
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     std::set<size_t> looks;
@@ -168,10 +171,12 @@ TEST_F(FishgameRunTest, UserErrorsAreOneLineAndStatusOne) {
     const Case cases[] = {
         {"env -u DISPLAY -u WAYLAND_DISPLAY " + program(""),
          "fishgame: no display ($DISPLAY and $WAYLAND_DISPLAY are unset): use --headless\n"},
-        {program("--headless --assets " + dir + "/none"), "fishgame: cannot read the asset folder " + dir + "/none\n"},
+        {program("--headless --assets " + dir + "/none"),
+         "fishgame: cannot read the asset folder " + dir + "/none\n"},
         {program("--headless --script " + dir + "/bad.txt"),
          "fishgame: script " + dir + "/bad.txt line 2: unknown command 'fly'\n"},
-        {program("--headless --size 10"), "fishgame: --size: expected WIDTHxHEIGHT, e.g. 1280x720, not '10'\n"},
+        {program("--headless --size 10"),
+         "fishgame: --size: expected WIDTHxHEIGHT, e.g. 1280x720, not '10'\n"},
         {"FISHGAME_CLASS_PATH=" + dir + "/none " + program("--headless"),
          "fishgame: cannot load the Java class com/norvo/vlake/bd/GameActivity from " + dir + "/none\n"},
         {"__EGL_VENDOR_LIBRARY_FILENAMES=/none " + program("--headless"),
@@ -186,7 +191,8 @@ TEST_F(FishgameRunTest, UserErrorsAreOneLineAndStatusOne) {
     }
     Result lost = run(program("--headless --frames 10 --script " + dir + "/lost.txt"));
     EXPECT_EQ(lost.status, 1);
-    EXPECT_NE(lost.output.find("fishgame: script " + dir + "/lost.txt line 1: no visible node named 'nobody' to tap\n"),
+    EXPECT_NE(lost.output.find("fishgame: script " + dir +
+                               "/lost.txt line 1: no visible node named 'nobody' to tap\n"),
               std::string::npos)
         << lost.output;
 }

@@ -11,10 +11,27 @@ using fishhost::Options;
 using fishhost::parseOptions;
 
 TEST(OptionsTest, EveryOption) {
-    fishhost::ParsedOptions p = parseOptions({"--headless", "--real-time", "--size", "640x360", "--frames", "90", "--screenshot",
-                                              "30:a.png", "--screenshot", "90:b/c.png", "--screenshot-every", "10",
-                                              "shots", "--assets", "A", "--data", "D", "--script", "s.txt",
-                                              "--server", "127.0.0.1:4100"});
+    fishhost::ParsedOptions p = parseOptions({"--headless",
+                                              "--real-time",
+                                              "--size",
+                                              "640x360",
+                                              "--frames",
+                                              "90",
+                                              "--screenshot",
+                                              "30:a.png",
+                                              "--screenshot",
+                                              "90:b/c.png",
+                                              "--screenshot-every",
+                                              "10",
+                                              "shots",
+                                              "--assets",
+                                              "A",
+                                              "--data",
+                                              "D",
+                                              "--script",
+                                              "s.txt",
+                                              "--server",
+                                              "127.0.0.1:4100"});
     ASSERT_EQ(p.error, "");
     const Options& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -58,7 +75,8 @@ TEST(OptionsTest, MistakesGiveOneLine) {
         {{"--screenshot-every", "5"}, "--screenshot-every needs two values"},
         {{"--server", "localhost"}, "--server: expected HOST:PORT, not 'localhost'"},
         {{"--server", "h:70000"}, "--server: expected HOST:PORT, not 'h:70000'"},
-        {{"--frames", "10", "--screenshot", "11:a.png"}, "--screenshot 11:a.png is after the last frame (10)"},
+        {{"--frames", "10", "--screenshot", "11:a.png"},
+         "--screenshot 11:a.png is after the last frame (10)"},
         {{"--fullscreen"}, "unknown option '--fullscreen' (see --help)"},
     };
     for (const Case& c : cases) {

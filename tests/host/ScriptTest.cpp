@@ -106,8 +106,10 @@ ScriptPlayer playerOf(const char* text) {
 TEST(ScriptPlayerTest, LinesRunAtTheirFramesInOrder) {
     ScriptPlayer player = playerOf("0 background\n2 down 1 2\n2 up 1 2\n4 screenshot a.png\n");
     FakeTarget target;
-    for (target.frame = 1; target.frame <= 5; ++target.frame) ASSERT_TRUE(player.runFrame(target.frame, target));
-    EXPECT_EQ(target.calls, (std::vector<std::string>{"1 background", "2 down 1 2", "2 up 1 2", "4 screenshot a.png"}));
+    for (target.frame = 1; target.frame <= 5; ++target.frame)
+        ASSERT_TRUE(player.runFrame(target.frame, target));
+    EXPECT_EQ(target.calls,
+              (std::vector<std::string>{"1 background", "2 down 1 2", "2 up 1 2", "4 screenshot a.png"}));
     EXPECT_TRUE(player.isFinished());
 }
 
@@ -133,7 +135,8 @@ TEST(ScriptPlayerTest, TapOnAMissingNodeFailsWithItsLine) {
 TEST(ScriptPlayerTest, WaitForHoldsLaterLinesBackByTheFramesWaited) {
     ScriptPlayer player = playerOf("1 wait-for title 10\n2 back\n");
     FakeTarget target;
-    for (target.frame = 1; target.frame <= 3; ++target.frame) ASSERT_TRUE(player.runFrame(target.frame, target));
+    for (target.frame = 1; target.frame <= 3; ++target.frame)
+        ASSERT_TRUE(player.runFrame(target.frame, target));
     EXPECT_TRUE(target.calls.empty());
     target.nodes.insert("title");  // appears at frame 4: waited 3 frames
     for (; target.frame <= 6; ++target.frame) ASSERT_TRUE(player.runFrame(target.frame, target));

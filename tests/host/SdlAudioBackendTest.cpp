@@ -38,7 +38,8 @@ void writeWav(const std::string& path, uint32_t samples) {
     b.insert(b.end(), {'d', 'a', 't', 'a'});
     put32(b, samples * 2);
     for (uint32_t i = 0; i < samples; ++i) put16(b, (i / 50) % 2 ? 0x2000 : 0xE000);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 class SdlAudioBackendTest : public fishtest::EngineTest {

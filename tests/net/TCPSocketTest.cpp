@@ -26,7 +26,8 @@ Bytes unscrambled(Bytes packet) {
 
 // Big enough that a few hundred of them fill the sockets' own buffers.
 Bytes bigPacket(size_t index) {
-    return plainPacket(1, static_cast<uint16_t>(index), std::string(16000, static_cast<char>('a' + index % 26)));
+    return plainPacket(1, static_cast<uint16_t>(index),
+                       std::string(16000, static_cast<char>('a' + index % 26)));
 }
 
 // The stream holds exactly these plain packets, whole and in order.
@@ -37,7 +38,8 @@ void expectPacketsInOrder(Bytes stream, const std::vector<Bytes>& plain) {
         const size_t size = stream[at + 2] | stream[at + 3] << 8;
         ASSERT_EQ(size, plain[i].size()) << "packet " << i;
         ASSERT_TRUE(CTCPSocket::unMappedBuffer(stream.data() + at, size)) << "packet " << i;
-        ASSERT_TRUE(std::equal(plain[i].begin() + 4, plain[i].end(), stream.begin() + at + 4)) << "packet " << i;
+        ASSERT_TRUE(std::equal(plain[i].begin() + 4, plain[i].end(), stream.begin() + at + 4))
+            << "packet " << i;
         at += size;
     }
     EXPECT_EQ(at, stream.size());

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "app/CNotify.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/NotificationCenter.h"
 #include "protocol/CFrameData.h"
-#include "app/CNotify.h"
 #include "protocol/CSpriteUser.h"
 #include "support/FrameLoop.h"
 

@@ -30,7 +30,8 @@ TEST(ClipStackTest, RectanglesMapToPixelsAndNest) {
 }
 
 TEST(ClipStackTest, EdgesRoundToThePixelsWhoseCentresAreInside) {
-    EXPECT_EQ(ClipStack::toPixels(AffineTransform::identity(), {0.4f, 0.6f, 2.2f, 1.0f}), (PixelRect{0, 1, 3, 1}));
+    EXPECT_EQ(ClipStack::toPixels(AffineTransform::identity(), {0.4f, 0.6f, 2.2f, 1.0f}),
+              (PixelRect{0, 1, 3, 1}));
 }
 
 TEST(GlBlendTest, SourceAlphaIsAppliedByPremultiplying) {

@@ -68,8 +68,7 @@ TEST_F(DirectorDrawTest, ASpriteShowsRightWayUpWhereTheFitPolicyPutsIt) {
     director->setFrameSize({128, 64});
     director->setDesignResolutionSize(32, 32, eng::ResolutionPolicy::ShowAll);  // x2, bars left and right
     // Top row red, bottom row blue.
-    eng::Texture2D* texture =
-        eng::Texture2D::createWithPixels(1, 2, {255, 0, 0, 255, 0, 0, 255, 255});
+    eng::Texture2D* texture = eng::Texture2D::createWithPixels(1, 2, {255, 0, 0, 255, 0, 0, 255, 255});
     ASSERT_NE(texture, nullptr);
     auto* sprite = eng::Sprite::createWithTexture(texture);
     sprite->setScale(16);  // 16 x 32 points: the canvas's left half
@@ -122,13 +121,18 @@ TEST_F(DirectorDrawTest, HalfTransparentRedOverBlueBlendsItsStraightAlpha) {
         eng::Node* (*make)();
     };
     const Case cases[] = {
-        {"layer of opacity 128", []() -> eng::Node* {
+        {"layer of opacity 128",
+         []() -> eng::Node* {
              auto* layer = eng::LayerColor::create({255, 0, 0, 255}, 32, 32);
              layer->setOpacity(128);
              return layer;
          }},
-        {"sprite of a texture of alpha 128", []() -> eng::Node* { return solidSprite({255, 0, 0, 128}, 32); }},
-        {"opaque sprite of opacity 128", []() -> eng::Node* {
+        {"sprite of a texture of alpha 128",
+         []() -> eng::Node* {
+             return solidSprite({255, 0, 0, 128}, 32);
+         }},
+        {"opaque sprite of opacity 128",
+         []() -> eng::Node* {
              eng::Sprite* sprite = solidSprite({255, 0, 0, 255}, 32);
              sprite->setOpacity(128);
              return sprite;

@@ -83,12 +83,12 @@ protected:
     std::vector<uint8_t> frame_;
 };
 
-#define EXPECT_PIXEL(p, R, G, B)     \
-    do {                             \
-        Pixel q = (p);               \
-        EXPECT_NEAR(q.r, R, 2);      \
-        EXPECT_NEAR(q.g, G, 2);      \
-        EXPECT_NEAR(q.b, B, 2);      \
+#define EXPECT_PIXEL(p, R, G, B) \
+    do {                         \
+        Pixel q = (p);           \
+        EXPECT_NEAR(q.r, R, 2);  \
+        EXPECT_NEAR(q.g, G, 2);  \
+        EXPECT_NEAR(q.b, B, 2);  \
     } while (0)
 
 TEST_F(GlesRendererTest, LaterQuadCoversEarlierAtItsPlace) {
@@ -99,7 +99,7 @@ TEST_F(GlesRendererTest, LaterQuadCoversEarlierAtItsPlace) {
     EXPECT_PIXEL(at(30, 30), 255, 0, 0);
     EXPECT_PIXEL(at(12, 12), 0, 0, 255);
     EXPECT_PIXEL(at(60, 60), 0, 0, 0);
-    EXPECT_PIXEL(at(4, 30), 0, 0, 0);   // left of both
+    EXPECT_PIXEL(at(4, 30), 0, 0, 0);     // left of both
     EXPECT_PIXEL(at(30, 50), 255, 0, 0);  // the red quad reaches up to 56
 }
 

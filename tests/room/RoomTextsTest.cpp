@@ -7,8 +7,8 @@
 #include "RoomFixture.h"
 #include "app/AutoScreen.h"
 #include "engine/director/Director.h"
-#include "room/CSystemMessageBar.h"
 #include "engine/draw/LabelTTF.h"
+#include "room/CSystemMessageBar.h"
 #include "ui/CRollingSubtitle.h"
 
 namespace {

@@ -158,7 +158,8 @@ TEST_F(CNewLoginScenLayerTest, ARefusedLogonShowsTheServersTextAndFreesTheKeys) 
 TEST_F(CNewLoginScenLayerTest, TheRoomListSendsThePlayerToTheLobby) {
     std::vector<std::string> requests;
     eng::NotificationCenter::getInstance().addObserver(
-        this, [&](eng::Ref* o) { requests.push_back(static_cast<CNotify*>(o)->getText(0)); }, "ccNd_LayerNotify");
+        this, [&](eng::Ref* o) { requests.push_back(static_cast<CNotify*>(o)->getText(0)); },
+        "ccNd_LayerNotify");
     CSingClass::singleClass()->dailyActivityPrompt = true;
     login->onSocketSubGPRoomListFin(nullptr, 0);
     EXPECT_EQ(requests, std::vector<std::string>{"LobbyScene"});

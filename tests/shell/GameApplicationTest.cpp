@@ -20,9 +20,9 @@
 #include "scenes/CSingClass.h"
 #include "shell/CLayerNotify.h"
 #include "shell/GameApplication.h"
+#include "support/EngineTest.h"
 #include "ui/CSpriteAlert.h"
 #include "ui/CSpriteLabel.h"
-#include "support/EngineTest.h"
 
 namespace {
 
@@ -52,9 +52,11 @@ TEST_F(GameApplicationTest, LaunchFitsTheCanvasShowsTheLoginSceneAndClearsTheFla
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), GetFrameManager()->getRootScene());
     EXPECT_TRUE(CSingClass::singleClass()->dailyActivityPrompt);
     const std::vector<std::string>& calls = audio().calls();  // the pack's sounds are preloaded
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "preloadBackgroundMusic(FishSounds/bgm/LoginScenBackgroundMusic.ogg)"),
+    EXPECT_NE(std::find(calls.begin(), calls.end(),
+                        "preloadBackgroundMusic(FishSounds/bgm/LoginScenBackgroundMusic.ogg)"),
               calls.end());
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "preloadEffect(FishSounds/effect/wave.ogg)"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "preloadEffect(FishSounds/effect/wave.ogg)"),
+              calls.end());
     EXPECT_FALSE(isJavaCall());
     EXPECT_FALSE(CGameData::getInstance()->getInBgFlg());
 }
@@ -78,7 +80,8 @@ TEST_F(GameApplicationTest, AnIncompleteConfigurationIsToldOnceOverTheLoginScene
         ASSERT_EQ(alert != nullptr, !whole);
         if (alert) {
             ASSERT_NE(alert->getTextLabel(), nullptr);
-            EXPECT_NE(alert->getTextLabel()->getString().find("LayerCommon/project.plist"), std::string::npos);
+            EXPECT_NE(alert->getTextLabel()->getString().find("LayerCommon/project.plist"),
+                      std::string::npos);
         }
     }
 }

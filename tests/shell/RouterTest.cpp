@@ -83,7 +83,7 @@ protected:
     }
     void request(const std::string& target, const std::string& subTarget = "sub") {
         eng::NotificationCenter::getInstance().postNotification("ccNd_LayerNotify",
-                                                                 CNotify::create(target, subTarget, ""));
+                                                                CNotify::create(target, subTarget, ""));
     }
 
     CLayerNotify* router = nullptr;
@@ -132,12 +132,9 @@ TEST_F(RouterTest, EveryTargetGoesToItsPlace) {
 
 TEST_F(RouterTest, MessageTargetsShowTheirTextAsASystemAlert) {
     const Message messages[] = {
-        {"UsePropertySuccess", "道具使用成功！"},
-        {"SellPropertySuccess", "道具出售成功！"},
-        {"GiveAwayPropertySuccess", nullptr},
-        {"ExchangeCardSuccess", nullptr},
-        {"AmendBankPasswordSuccess", nullptr},
-        {"AmendRegisterPasswordSuccess", nullptr},
+        {"UsePropertySuccess", "道具使用成功！"}, {"SellPropertySuccess", "道具出售成功！"},
+        {"GiveAwayPropertySuccess", nullptr},     {"ExchangeCardSuccess", nullptr},
+        {"AmendBankPasswordSuccess", nullptr},    {"AmendRegisterPasswordSuccess", nullptr},
         {"PerfectGetAwardInforSuccess", nullptr},
     };
     showFirstScreen();
@@ -192,7 +189,8 @@ TEST_F(RouterTest, NoNotificationMeansTheFirstSceneWithZeroParameters) {
     EXPECT_EQ(frame->firstReference, nullptr);
     EXPECT_EQ(frame->getRouteCallback(), nullptr);
     ASSERT_NE(frame->getRootScene(), nullptr);
-    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), frame->getRootScene());  // the first is run at once
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(),
+              frame->getRootScene());  // the first is run at once
     EXPECT_EQ(frame->getRootLayer()->getName(), "CMainScene");
 }
 
@@ -202,8 +200,7 @@ TEST_F(RouterTest, ALostLinkLeavesARoomOrItsLoadingForTheLobbyClosingTheRoomLink
         bool toLobby;
     };
     for (Case c : {Case{"CGameLayer", true}, Case{"CLoadingLayer", true}, Case{"CLoadingResLayer", true},
-                   Case{"LobbyScene", false},
-                   Case{"CSettingLayer", false}}) {
+                   Case{"LobbyScene", false}, Case{"CSettingLayer", false}}) {
         SCOPED_TRACE(c.current);
         fishtest::resetProcess();
         eng::FileUtils::getInstance().setResourceRoot(FISH_ASSET_PACK);
@@ -216,7 +213,8 @@ TEST_F(RouterTest, ALostLinkLeavesARoomOrItsLoadingForTheLobbyClosingTheRoomLink
         ASSERT_EQ(eng::TextureCache::getInstance().getTextureCount(), 1u);
         GetFrameData()->doConnect("127.0.0.1", 9);  // the room's link, still there
 
-        eng::NotificationCenter::getInstance().postNotification("ccNd_Socket_CloseLink", CNotify::create(nullptr));
+        eng::NotificationCenter::getInstance().postNotification("ccNd_Socket_CloseLink",
+                                                                CNotify::create(nullptr));
         EXPECT_EQ(GetFrameData()->hasSocket(), !c.toLobby);
         EXPECT_EQ(GetFrameManager()->getRootLayer()->getName(), c.toLobby ? "LobbyScene" : "CMainScene");
         EXPECT_EQ(GetFrameManager()->getCurrentTarget(), c.toLobby ? "LobbyScene" : c.current);

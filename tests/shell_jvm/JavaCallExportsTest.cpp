@@ -56,20 +56,23 @@ TEST_F(JavaCallExportsTest, LoadKeepsTheMachineForTheBridge) {
 TEST_F(JavaCallExportsTest, APartnerLoginAnswerFromJavasThreadReachesTheLoginSceneOnTheMainThread) {
     CNewLoginScenLayer* login = CNewLoginScenLayer::currentLoginLayer();
     ASSERT_NE(login, nullptr);
-    eng::EditBox* field = eng::EditBox::create({200, 40}, eng::Scale9Sprite::create("LayerLoad/progressBg.png"));
+    eng::EditBox* field =
+        eng::EditBox::create({200, 40}, eng::Scale9Sprite::create("LayerLoad/progressBg.png"));
     ASSERT_NE(field, nullptr);
     login->addChild(field);
     field->openKeyboard();
     setPartnerAccount("玩家甲");
     CAndroidClass::ZvGame360Login();
-    ASSERT_TRUE(fishtest::stepUntilWithin([] { return !CSingClass::singleClass()->partnerAccountName.empty(); }));
+    ASSERT_TRUE(
+        fishtest::stepUntilWithin([] { return !CSingClass::singleClass()->partnerAccountName.empty(); }));
     EXPECT_EQ(CSingClass::singleClass()->partnerAccountName, "玩家甲");  // logon360 ran
     EXPECT_TRUE(GetFrameData()->hasSocket());
     EXPECT_EQ(field->getText(), "玩家甲");  // the text input saw it first
 
     // The partner logout leaves the lobby: change mode 0 and the link closed by us.
     CAndroidClass::onLogout360();
-    ASSERT_TRUE(fishtest::stepUntilWithin([] { return LobbyScene::getLobbyChange() == LobbyScene::LobbyChangeExit; }));
+    ASSERT_TRUE(fishtest::stepUntilWithin(
+        [] { return LobbyScene::getLobbyChange() == LobbyScene::LobbyChangeExit; }));
     EXPECT_TRUE(GetFrameData()->getClosedByClient());
 }
 
@@ -83,7 +86,8 @@ TEST_F(JavaCallExportsTest, TheVisitorAnswerZeroStartsTheDeviceLogon) {
 TEST_F(JavaCallExportsTest, TheActivitysExitEndsTheDirector) {
     ASSERT_NE(eng::Director::getInstance()->getRunningScene(), nullptr);
     CAndroidClass::onDestroyActivity();
-    ASSERT_TRUE(fishtest::stepUntilWithin([] { return eng::Director::getInstance()->getRunningScene() == nullptr; }));
+    ASSERT_TRUE(
+        fishtest::stepUntilWithin([] { return eng::Director::getInstance()->getRunningScene() == nullptr; }));
 }
 
 }  // namespace

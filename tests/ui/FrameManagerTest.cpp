@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTest.h"
+#include "app/CNotify.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
@@ -8,7 +9,6 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Layer.h"
-#include "app/CNotify.h"
 #include "protocol/CFrameManager.h"
 #include "protocol/CSpriteUser.h"
 #include "support/FrameLoop.h"

@@ -56,9 +56,9 @@ TEST_F(SpriteSafeTest, FrameNamesTakeOneIntegerConversion) {
         std::optional<std::string> name;  // for the number 3
     };
     const Case cases[] = {
-        {"fish_%d.png", "fish_3.png"},   {"fish_%02d.png", "fish_03.png"}, {"100%%_%d", "100%_3"},
-        {"fish.png", std::nullopt},      {"fish_%s.png", std::nullopt},    {"%d_%d.png", std::nullopt},
-        {"fish_%123d.png", std::nullopt}, {"fish_%", std::nullopt},        {"%x", std::nullopt},
+        {"fish_%d.png", "fish_3.png"},    {"fish_%02d.png", "fish_03.png"}, {"100%%_%d", "100%_3"},
+        {"fish.png", std::nullopt},       {"fish_%s.png", std::nullopt},    {"%d_%d.png", std::nullopt},
+        {"fish_%123d.png", std::nullopt}, {"fish_%", std::nullopt},         {"%x", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
@@ -68,7 +68,8 @@ TEST_F(SpriteSafeTest, FrameNamesTakeOneIntegerConversion) {
 
 TEST_F(SpriteSafeTest, AnAnimationPlaysTheNumberedFilesInOrderAndStaysOnTheLast) {
     for (int i = 4; i <= 6; ++i)
-        std::filesystem::copy_file(FISH_TEST_DATA "/draw/small.png", scratchDir() + "f" + std::to_string(i) + ".png");
+        std::filesystem::copy_file(FISH_TEST_DATA "/draw/small.png",
+                                   scratchDir() + "f" + std::to_string(i) + ".png");
     eng::FileUtils::getInstance().setResourceRoot(scratchDir());
     eng::RefPtr<eng::Animate> animate(CreateAnimHelper(0.25f, 2, "f%d.png", 4, 3));
     ASSERT_NE(animate, nullptr);

@@ -17,7 +17,10 @@ struct PixelRect {
 // the frame and cut down to the one beneath it, so the top is the intersection of all.
 class ClipStack {
 public:
-    void reset(const AffineTransform& canvasToFrame) { canvasToFrame_ = canvasToFrame; boxes_.clear(); }
+    void reset(const AffineTransform& canvasToFrame) {
+        canvasToFrame_ = canvasToFrame;
+        boxes_.clear();
+    }
     void push(const Rect& canvasRect);
     void pop();
     // The scissor box in effect, or none when nothing clips.

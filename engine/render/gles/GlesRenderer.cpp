@@ -116,8 +116,8 @@ GLuint makeTexture(int width, int height, const uint8_t* rgba) {
 void canvasToClip(const AffineTransform& t, int width, int height, GLfloat m[16]) {
     float sx = 2.0f / static_cast<float>(width);
     float sy = 2.0f / static_cast<float>(height);
-    const GLfloat values[16] = {t.a * sx, t.b * sy, 0, 0,  t.c * sx, t.d * sy, 0, 0,
-                                0,        0,        1, 0,  t.tx * sx - 1, t.ty * sy - 1, 0, 1};
+    const GLfloat values[16] = {t.a * sx, t.b * sy, 0, 0, t.c * sx,      t.d * sy,      0, 0,
+                                0,        0,        1, 0, t.tx * sx - 1, t.ty * sy - 1, 0, 1};
     std::copy(values, values + 16, m);
 }
 
@@ -206,7 +206,8 @@ void GlesRenderer::drawTriangles(const RenderTexture* texture, BlendFunc blend, 
     batch_.vertices.insert(batch_.vertices.end(), vertices, vertices + vertexCount);
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
         // A triangle naming a corner it was not given is dropped.
-        if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) continue;
+        if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount)
+            continue;
         for (size_t k = 0; k < 3; ++k) batch_.indices.push_back(static_cast<uint16_t>(base + indices[i + k]));
     }
 }
@@ -235,8 +236,9 @@ std::vector<uint8_t> GlesRenderer::readFrame() const {
     glReadPixels(0, 0, frameWidth_, frameHeight_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     std::vector<uint8_t> topDown(bottomUp.size());
     for (int y = 0; y < frameHeight_; ++y) {
-        std::copy_n(bottomUp.begin() + static_cast<ptrdiff_t>(row * static_cast<size_t>(frameHeight_ - 1 - y)), row,
-                    topDown.begin() + static_cast<ptrdiff_t>(row * static_cast<size_t>(y)));
+        std::copy_n(
+            bottomUp.begin() + static_cast<ptrdiff_t>(row * static_cast<size_t>(frameHeight_ - 1 - y)), row,
+            topDown.begin() + static_cast<ptrdiff_t>(row * static_cast<size_t>(y)));
     }
     return topDown;
 }
@@ -252,8 +254,9 @@ void GlesRenderer::flush() {
         applyBlend(batch_.blend);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.vertices.size() * sizeof(RenderVertex)),
                      batch_.vertices.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.indices.size() * sizeof(uint16_t)),
-                     batch_.indices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(batch_.indices.size() * sizeof(uint16_t)), batch_.indices.data(),
+                     GL_STREAM_DRAW);
         const auto stride = static_cast<GLsizei>(sizeof(RenderVertex));
         glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(RenderVertex, position)));
@@ -283,7 +286,8 @@ unsigned GlesRenderer::upload(const RenderTexture& texture) {
     int height = texture.getPixelsHigh();
     const std::vector<uint8_t>& pixels = texture.getPixels();
     // A texture without its pixels draws nothing.
-    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         return 0;
     std::vector<uint8_t> rgba = premultiplied(pixels);
     auto* uploaded = new TextureUpload{makeTexture(width, height, rgba.data()), lifeToken_};
