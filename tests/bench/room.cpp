@@ -215,7 +215,8 @@ BENCHMARK(emptySceneFrame)->Iterations(kFrames)->Repetitions(5)->Unit(benchmark:
 
 #ifdef FISH_BENCH_GLES
 // The same frame through the headless GLES renderer, waiting for it to be drawn as a
-// buffer swap would: what the desktop host spends on the room.
+// buffer swap would: what the desktop host spends on the room (argument 0: the room
+// without fish, its sea and water only).
 void roomFrame300FishGles(benchmark::State& state) {
     std::string error;
     std::unique_ptr<fishhost::HeadlessContext> context = fishhost::HeadlessContext::create(1024, 640, &error);
@@ -225,7 +226,7 @@ void roomFrame300FishGles(benchmark::State& state) {
         state.SkipWithError(("no headless GLES: " + error).c_str());
         return;
     }
-    eng::RefPtr<CGameManager> room = busyRoom(freshScene(*renderer), true);
+    eng::RefPtr<CGameManager> room = busyRoom(freshScene(*renderer), state.range(0) != 0);
     eng::Director* director = eng::Director::getInstance();
     for (auto _ : state) {
         director->step(kFrame);
@@ -235,7 +236,7 @@ void roomFrame300FishGles(benchmark::State& state) {
     releaseAll(room);
     eng::Director::getInstance()->setRenderer(nullptr);
 }
-BENCHMARK(roomFrame300FishGles)->Iterations(120)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(roomFrame300FishGles)->Arg(1)->Arg(0)->Iterations(120)->Repetitions(3)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -103,13 +103,13 @@ public final class GameActivity {
     public void getNotice() {
         String notice = Notices.current();
         shownNotice = notice;
-        System.out.println("GameActivity: notice: " + (notice.isEmpty() ? "(none)" : notice));
+        System.err.println("GameActivity: notice: " + (notice.isEmpty() ? "(none)" : notice));
     }
 
     /** Shares the game: on the desktop, the share text goes to the clipboard. */
     public void openShare() {
         copyToClipboard(Settings.load().text("shareText", ""));
-        System.out.println("GameActivity: the share text is on the clipboard");
+        System.err.println("GameActivity: the share text is on the clipboard");
     }
 
     /** The clipboard of a headless desktop: kept here and in the data folder's clipboard.txt. */
@@ -131,7 +131,7 @@ public final class GameActivity {
         } else if (!start && playTimer != null) {
             playTimer.cancel();
             playTimer = null;
-            System.out.println("GameActivity: play time so far " + playSeconds.get() + " s");
+            System.err.println("GameActivity: play time so far " + playSeconds.get() + " s");
         }
     }
 
