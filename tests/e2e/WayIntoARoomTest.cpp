@@ -179,11 +179,11 @@ TEST_F(WayIntoARoomTest, AtATableWithTwoBotsTheTopSeatSeesTheFieldTurnedFishSwim
 
     // The scene change: the second sea slides in, turned with the field, to the new music.
     ASSERT_TRUE(stepUntil([&] { return !field->getSceneChanges().empty(); }));
-    eng::Sprite* incoming = field->getSceneChanges().front().background.get();
+    eng::RefPtr<eng::Sprite> incoming(field->getSceneChanges().front().background);
     EXPECT_EQ(incoming->getRotation(), 180);
     EXPECT_TRUE(audioCallContains("playBackgroundMusic(FishSounds/bgm/bg_01.ogg"));
-    ASSERT_TRUE(stepUntil([&] { return field->getSceneChanges().empty(); }));
-    EXPECT_EQ(field->getCurrentBackground(), incoming);
+    // On a slow machine the server's next change may begin before this one ends.
+    ASSERT_TRUE(stepUntil([&] { return field->getCurrentBackground() == incoming.get(); }));
     EXPECT_EQ(incoming->getPosition(),
               eng::Vec2(CAutoScreen::sceneSize.width / 2, CAutoScreen::sceneSize.height / 2));
 }
