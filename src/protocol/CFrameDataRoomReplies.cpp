@@ -181,7 +181,7 @@ void CFrameData::OnSocketSubRequestFailure(const uint8_t* data, uint16_t size) {
         gameDelegate_->OnUserReqFail(data, size);
         return;
     }
-    store().setTableChangeState(0);
+    store().setTableChangeState(kTableChangeIdle);
     showDescribeAlert(data, size, kRequestFailureReadSize, this, kAlertRequestFailure);
 }
 

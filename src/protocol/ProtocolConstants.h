@@ -12,10 +12,11 @@ inline constexpr int32_t kLogonTypeOther = 3;
 // The session store's pending operation while a nickname change awaits the server's answer.
 inline constexpr uint32_t kOperateNickName = 7;
 
-// The session store's table-change state once a table change has been asked for.
+// The session store's table-change state: none, a table change asked for, the room being left.
+inline constexpr int32_t kTableChangeIdle = 0;
 inline constexpr int32_t kTableChangeRequested = 1;
+inline constexpr int32_t kTableChangeLeaving = 2;
 
-// The hub's room phase: no game for this client, or seated with the game option sent.
 // Codes of "ccNd_Socket_ConnectResult" (connected, failed) and
 // "ccNd_Socket_Disconnect" (closed by this side, lost).
 inline constexpr int32_t kSocketConnected = 1;
@@ -23,6 +24,7 @@ inline constexpr int32_t kSocketConnectFailed = 2;
 inline constexpr int32_t kSocketClosedByClient = 1;
 inline constexpr int32_t kSocketConnectionLost = 2;
 
+// The hub's room phase: no game for this client, or seated with the game option sent.
 inline constexpr uint8_t kRoomPhaseNone = 0;
 inline constexpr uint8_t kRoomPhasePlaying = 2;
 

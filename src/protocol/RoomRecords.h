@@ -165,7 +165,10 @@ static_assert(sizeof(CMD_CM_SystemMessage) == 2052);
 
 #pragma pack(pop)
 
-// User status that the room controller is not told about.
+// User status values: free, one the room controller is not told about, playing, off line.
+constexpr uint8_t kUserStatusFree = 1;
 constexpr uint8_t kUserStatusHidden = 4;
+constexpr uint8_t kUserStatusPlaying = 5;
+constexpr uint8_t kUserStatusOffline = 6;
 constexpr size_t kRoomLogonFailureReadSize = 260;
 constexpr size_t kRequestFailureReadSize = 516;

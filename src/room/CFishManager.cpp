@@ -150,10 +150,12 @@ CFish* CFishManager::GetAliveFish(int32_t fishId) const {
 
 void CFishManager::OnFrame(float dt, bool frozen) {
     const int32_t counter = traces_ ? traces_->GetBatchCounter() : INT32_MAX;
+    CGameManager* room = CGameManager::GetInstance();
+    CLockFishManager* locks = room ? room->getLockFishManager() : nullptr;
     for (size_t i = 0; i < fishes_.size();) {
         CFish* fish = fishes_[i].get();
         fish->OnFrame(dt, frozen, counter);
-        followLocks(fish);
+        if (locks) followLocks(fish, *locks);
         if (fish->getFishStatus() == kFishGone) {
             removeAt(i);
             continue;
@@ -162,18 +164,15 @@ void CFishManager::OnFrame(float dt, bool frozen) {
     }
 }
 
-void CFishManager::followLocks(CFish* fish) {
-    CGameManager* room = CGameManager::GetInstance();
-    CLockFishManager* locks = room ? room->getLockFishManager() : nullptr;
-    if (!locks) return;
+void CFishManager::followLocks(CFish* fish, CLockFishManager& locks) {
     for (uint16_t seat = 0; seat < game::kSeatCount; ++seat) {
-        if (locks->GetLockFishId(seat) != fish->getFishId() || locks->GetLockFishId(seat) <= 0) continue;
+        if (locks.GetLockFishId(seat) != fish->getFishId() || locks.GetLockFishId(seat) <= 0) continue;
         const eng::Vec2& at = fish->getPosition();
         const bool shown = fish->getFishStatus() == kFishSwimming && InsideScreen(FPointAngle{at.x, at.y, 0});
         if (shown) {
-            locks->UpdateLockTrace(seat, at.x, at.y);
+            locks.UpdateLockTrace(seat, at.x, at.y);
         } else {
-            locks->ClearLockTrace(seat);
+            locks.ClearLockTrace(seat);
         }
     }
 }

@@ -12,6 +12,8 @@
 #include "room/CTraceManager.h"
 #include "room/FishTraceInfoEx.h"
 
+class CLockFishManager;
+
 // The fish layer of the play field and the registry of the fish: those the
 // server announced and whose paths are being built (pending, by id), and those
 // in the play field (the fish list, in the order they were added). Built paths
@@ -93,7 +95,8 @@ private:
     eng::RefPtr<CFish> takePending(const FishTraceInfoEx& request);
     void catchListed(uint16_t seat, int32_t multiple, const int32_t* ids, int32_t count, bool clearBoom);
     void removeAt(size_t index);
-    void followLocks(CFish* fish);
+    // Moves the lock-on marks that follow this fish, or clears them once it is gone from view.
+    void followLocks(CFish* fish, CLockFishManager& locks);
     bool sweepTakes(const CFish& sweep, const FPointAngle& at, const CFish& candidate) const;
 
     std::vector<eng::RefPtr<CFish>> fishes_;

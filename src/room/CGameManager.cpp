@@ -35,7 +35,6 @@ constexpr float kBlastThreshold = 200;
 constexpr float kBarWidth = 0.75f;
 constexpr float kBarHeight = 0.05f;
 constexpr float kBarBottom = 0.72f;
-constexpr const char* kFrameKey = "onFrame";
 constexpr const char* kShotKey = "userFireBufProcess";
 
 }  // namespace
@@ -162,7 +161,7 @@ CGameManager::~CGameManager() {
 
 void CGameManager::onEnter() {
     eng::Layer::onEnter();
-    CGameData::getInstance()->setTableChangeState(0);
+    CGameData::getInstance()->setTableChangeState(kTableChangeIdle);
 }
 
 void CGameManager::onExit() {

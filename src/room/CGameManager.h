@@ -49,6 +49,7 @@ public:
     static constexpr uint16_t kSeatCount = game::kSeatCount;
     static constexpr uint16_t kNoSeat = 0xFFFF;
     static constexpr float kFrameInterval = 0.016666668f;
+    static constexpr const char* kFrameKey = "onFrame";  // the tick's schedule
     static constexpr float kShotInterval = 0.15f;
     // Float sums of frame times fall a hair either side of 0.15.
     static constexpr float kShotClockSlack = 0.001f;

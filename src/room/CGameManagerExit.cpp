@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int32_t kLeavingRoom = 2;
 constexpr int kAlertTypeTwoButtons = 2;
 constexpr uint32_t kConfirmButton = 1;
 constexpr uint8_t kStandUpForced = 1;
@@ -35,7 +34,6 @@ constexpr int kLockModeShow = 1;
 constexpr const char* kGuardKey = "onChangeTableProtectTimeout";
 constexpr const char* kLeaveKey = "onLeaveRoomTimeOut";
 constexpr const char* kLobbyKey = "SwitchToModeScene";
-constexpr const char* kFrameKey = "onFrame";
 constexpr const char* kLeavingKey = "leavingRoom";
 constexpr size_t kSystemMessageTextOffset = offsetof(CMD_CM_SystemMessage, szString);
 
@@ -99,7 +97,7 @@ void CGameManager::OnUserReqFail(const void* data, uint16_t size) {
     if (!changeTableGuard_) return;
     changeTableGuard_ = false;
     unschedule(kGuardKey);
-    session().setTableChangeState(0);
+    session().setTableChangeState(kTableChangeIdle);
     alertSystem(describeTextAfterCode(copy, copied),
                 static_cast<SEL_AlertHandler>(&CGameManager::quickExitRoom));
 }
@@ -141,7 +139,7 @@ void CGameManager::ccAlertButtonExitRoomWithIndex(eng::Ref* alert) {
 }
 
 void CGameManager::exitRoom() {
-    session().setTableChangeState(kLeavingRoom);
+    session().setTableChangeState(kTableChangeLeaving);
     GetFrameManager()->setLockScreenString(roomString(kLeavingKey).c_str(), kLockModeShow);
     if (game::isSeat(m_wChairID)) session().setScore(cannonManager_->GetFishScore(m_wChairID));
     stopPathThread();
@@ -151,7 +149,7 @@ void CGameManager::exitRoom() {
 }
 
 void CGameManager::quickExitRoom(eng::Ref* /*node*/) {
-    session().setTableChangeState(kLeavingRoom);
+    session().setTableChangeState(kTableChangeLeaving);
     if (CSpriteUser* self = GetFrameManager()->getUserItemSelf()) session().setScore(self->getUserScore());
     stopPathThread();
     stopSounds();

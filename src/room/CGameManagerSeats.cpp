@@ -12,6 +12,7 @@
 #include "protocol/CSpriteUser.h"
 #include "protocol/LogonRecords.h"
 #include "protocol/ProtocolConstants.h"
+#include "protocol/RoomRecords.h"
 #include "protocol/WireReader.h"
 #include "room/CBulletManager.h"
 #include "room/CCannonManager.h"
@@ -22,12 +23,8 @@
 
 namespace {
 
-constexpr uint8_t kStatusFree = 1;
-constexpr uint8_t kStatusPlaying = 5;
-constexpr uint8_t kStatusOffline = 6;
 constexpr uint8_t kGameStatusFree = 0;
 constexpr uint8_t kGameStatusPlaying = 100;
-constexpr int32_t kLeavingRoom = 2;
 constexpr float kTurned = 180;
 constexpr float kRoundWaitStep = 1;
 constexpr const char* kRoundWaitKey = "firstRoundUpdate";
@@ -148,7 +145,7 @@ void CGameManager::OnGameMessageWithStatus(const void* /*data*/, uint16_t /*size
 
 void CGameManager::endTableChange() {
     gameScene_->SetSwitchSceneStyle();
-    CGameData::getInstance()->setTableChangeState(0);
+    CGameData::getInstance()->setTableChangeState(kTableChangeIdle);
     removeLockScreen();
 }
 
@@ -201,11 +198,12 @@ void CGameManager::OnUserStatus(const CMD_GR_UserStatus* status, CSpriteUser* us
     if (!status) return;
     const uint8_t state = status->cbUserStatus;
     if (status->dwUserID == m_dwUserID) {
-        if (state == kStatusOffline || (state == kStatusFree && tableChangeState() == kLeavingRoom)) {
+        if (state == kUserStatusOffline ||
+            (state == kUserStatusFree && tableChangeState() == kTableChangeLeaving)) {
             CloseSocket();
             stopPathThread();
             dropTextures();
-        } else if (state == kStatusPlaying && tableChangeState() == kTableChangeRequested &&
+        } else if (state == kUserStatusPlaying && tableChangeState() == kTableChangeRequested &&
                    !tableChangeHandled_) {
             resetSeatsAfterTableChange();
         }
@@ -214,10 +212,10 @@ void CGameManager::OnUserStatus(const CMD_GR_UserStatus* status, CSpriteUser* us
     // A user standing up keeps the seat he had in his item.
     const uint16_t seat = user ? user->getChairId() : status->wChairID;
     if (!game::isSeat(seat)) return;
-    if (state == kStatusFree || state == kStatusOffline) {
+    if (state == kUserStatusFree || state == kUserStatusOffline) {
         cannonManager_->DisableChair(seat);
         clearFireBuf(seat);
-    } else if (state == kStatusPlaying) {
+    } else if (state == kUserStatusPlaying) {
         cannonManager_->EnableChair(seat);
         cannonManager_->SetUserName(seat);
     }

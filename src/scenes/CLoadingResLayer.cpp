@@ -30,8 +30,7 @@
 
 namespace {
 
-// Codes of "ccNd_Socket_ConnectResult" and of "ccNd_Hall_Sub_GR_OnLine".
-constexpr int32_t kConnectFailed = 2;
+// Code of "ccNd_Hall_Sub_GR_OnLine" for the match enrolment.
 constexpr int32_t kMatchEnrolment = 0;
 
 constexpr const char* kRoomKey = "game room %d";
@@ -366,7 +365,7 @@ void CLoadingResLayer::ccNotifyWithGROnline(eng::Ref* object) {
 void CLoadingResLayer::ccNotifyWithSocketConnectResult(eng::Ref* object) {
     GetFrameManager()->setLockScreenString(nullptr, 0);
     auto* notify = dynamic_cast<CNotify*>(object);
-    if (notify && notify->getCode() == kConnectFailed) {
+    if (notify && notify->getCode() == kSocketConnectFailed) {
         stopForFailure();
         showFailureAlert(kConnectFailKey);
         return;

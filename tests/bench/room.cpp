@@ -236,7 +236,12 @@ void roomFrame300FishGles(benchmark::State& state) {
     releaseAll(room);
     eng::Director::getInstance()->setRenderer(nullptr);
 }
-BENCHMARK(roomFrame300FishGles)->Arg(1)->Arg(0)->Iterations(120)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(roomFrame300FishGles)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(120)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace
