@@ -3,7 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "server/ServerLog.h"
+#include "server/transport/ServerLog.h"
 
 namespace fishserver {
 

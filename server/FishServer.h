@@ -7,12 +7,12 @@
 #include <thread>
 #include <vector>
 
-#include "server/AccountStore.h"
-#include "server/EventLoop.h"
-#include "server/LoginService.h"
-#include "server/RoomService.h"
 #include "server/ServerConfig.h"
-#include "server/TraceLibrary.h"
+#include "server/login/LoginService.h"
+#include "server/room/RoomService.h"
+#include "server/room/TraceLibrary.h"
+#include "server/storage/AccountStore.h"
+#include "server/transport/EventLoop.h"
 
 namespace fishserver {
 

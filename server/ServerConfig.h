@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "server/FaultKnobs.h"
-#include "server/FishKinds.h"
-#include "server/GameRecords.h"
-#include "server/ServerLog.h"
+#include "server/room/FishKinds.h"
+#include "server/room/GameRecords.h"
+#include "server/transport/FaultKnobs.h"
+#include "server/transport/ServerLog.h"
 
 namespace fishserver {
 

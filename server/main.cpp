@@ -7,7 +7,7 @@
 #include <string>
 
 #include "server/FishServer.h"
-#include "server/ServerLog.h"
+#include "server/transport/ServerLog.h"
 
 namespace {
 

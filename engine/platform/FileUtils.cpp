@@ -80,8 +80,12 @@ FileUtils::FileUtils() : searchPaths_{""} {
     resourceRoot_ = error ? std::string("./") : withSlash(cwd.string());
 }
 
+// A relative root is taken from the working directory now, so the full paths found
+// under it can be looked up again without the root coming in front twice.
 void FileUtils::setResourceRoot(const std::string& path) {
-    resourceRoot_ = withSlash(path);
+    std::error_code error;
+    const fs::path absolute = path.empty() || isAbsolute(path) ? fs::path(path) : fs::absolute(path, error);
+    resourceRoot_ = withSlash(error ? path : absolute.lexically_normal().string());
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {

@@ -15,8 +15,9 @@ public:
     static FileUtils& getInstance();
     static void destroyInstance();
 
-    // The asset folder; relative search paths hang below it. Defaults to the
-    // working directory.
+    // The asset folder; relative search paths hang below it. A relative folder
+    // is made absolute against the working directory. Defaults to the working
+    // directory.
     void setResourceRoot(const std::string& path);
     const std::string& getResourceRoot() const { return resourceRoot_; }
 

@@ -14,7 +14,7 @@
 #include "engine/render/gles/PngFile.h"
 #include "engine/scene/Scene.h"
 #include "shell/NativeEntry.h"
-#include "ui/LayoutName.h"
+#include "ui/layout/LayoutName.h"
 
 namespace fishhost {
 

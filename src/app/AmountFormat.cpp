@@ -3,16 +3,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/base/RefPtr.h"
-#include "engine/platform/Dictionary.h"
+#include "app/StringFile.h"
 
 namespace {
 
 constexpr const char* kRewardStrings = "getAward/getRewardStrings.xml";
 
 std::string unitWord(const char* key) {
-    eng::RefPtr<eng::Dictionary> strings(eng::Dictionary::createWithContentsOfFile(kRewardStrings));
-    return strings ? strings->valueForKey(key) : std::string();
+    return stringFileText(kRewardStrings, key);
 }
 
 uint64_t magnitude(int64_t value) {

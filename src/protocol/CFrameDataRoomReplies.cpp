@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/CNotify.h"
+#include "app/ScreenTargets.h"
 #include "engine/platform/NotificationCenter.h"
 #include "protocol/AlertHandler.h"
 #include "protocol/CFrameData.h"
@@ -268,7 +269,7 @@ void CFrameData::OnSocketSubGameStatus(const uint8_t* data, uint16_t size) {
     roomPhase_ = kRoomPhasePlaying;
     if (!store().getRoomSceneFlag()) {
         eng::NotificationCenter::getInstance().postNotification("ccNd_LayerNotify",
-                                                                CNotify::create("CGameLayer", "", ""));
+                                                                CNotify::create(screen::kGameLayer, "", ""));
     } else if (store().getTableChangeState() == kTableChangeRequested) {
         sendPacketWithRequestChairUserInfo(getTableID(), kInvalidChair);
         if (gameDelegate_) gameDelegate_->OnGameMessageWithStatus(data, size);

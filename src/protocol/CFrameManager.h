@@ -59,6 +59,7 @@ public:
 
     // ---- The last routing request ---------------------------------------------
     const std::string& getCurrentTarget() const { return texts[0]; }
+    void setCurrentTarget(const std::string& target) { texts[0] = target; }
     void setRouteCallback(CNotify::Callback callback) { routeCallback_ = callback; }
     // The callback member of firstReference that the opened screen may call.
     CNotify::Callback getRouteCallback() const { return routeCallback_; }

@@ -9,8 +9,8 @@
 #include "app/AutoScreen.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/draw/Animate.h"
+#include "media/CResourcesManager.h"
 #include "room/MathAide.h"
-#include "scenes/CResourcesManager.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "app/AutoScreen.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/draw/Animate.h"
+#include "media/CResConfig.h"
+#include "media/CResourcesManager.h"
 #include "room/BoundingBox.h"
-#include "scenes/CResConfig.h"
-#include "scenes/CResourcesManager.h"
 
 namespace {
 

@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "app/CNotify.h"
+#include "app/StringFile.h"
+#include "app/ScreenTargets.h"
 #include "app/NotifyPost.h"
 #include "app/TextConvert.h"
 #include "engine/draw/TextureCache.h"
-#include "engine/platform/Dictionary.h"
 #include "engine/platform/NotificationCenter.h"
+#include "media/GameSoundManager.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
 #include "protocol/CGameData.h"
@@ -22,8 +24,7 @@
 #include "room/CLockFishManager.h"
 #include "room/CSystemMessageBar.h"
 #include "room/CTraceManager.h"
-#include "scenes/GameSoundManager.h"
-#include "ui/CSpriteAlert.h"
+#include "ui/alerts/CSpriteAlert.h"
 
 namespace {
 
@@ -60,8 +61,7 @@ void CGameManager::alertWithPicture(const std::string& text) {
 }
 
 std::string CGameManager::roomString(const std::string& key) const {
-    eng::Dictionary* strings = eng::Dictionary::createWithContentsOfFile(kRoomStringsFile);
-    return strings ? strings->valueForKey(key) : std::string();
+    return stringFileText(kRoomStringsFile, key);
 }
 
 // ---- Changing table ---------------------------------------------------------------
@@ -172,7 +172,7 @@ void CGameManager::CloseSocket() {
 
 void CGameManager::SwitchToModeScene(float /*dt*/) {
     dropTextures();
-    PostLayerNotification("LobbyScene", "");
+    PostLayerNotification(screen::kLobbyScene, "");
 }
 
 void CGameManager::ccNotifyWithSocketDisc(eng::Ref* notify) {

@@ -11,13 +11,13 @@
 #include "engine/draw/Animate.h"
 #include "engine/draw/Animation.h"
 #include "engine/draw/Sprite.h"
+#include "media/CResourcesManager.h"
+#include "media/GameSoundManager.h"
 #include "protocol/CGameData.h"
 #include "room/CCannonManager.h"
 #include "room/CFishManager.h"
 #include "room/CGameManager.h"
 #include "room/CLockFishManager.h"
-#include "scenes/CResourcesManager.h"
-#include "scenes/GameSoundManager.h"
 
 namespace {
 

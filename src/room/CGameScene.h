@@ -6,7 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
-#include "ui/CParseLayer.h"
+#include "ui/layout/CParseLayer.h"
 
 namespace eng {
 class Sprite;

@@ -1,6 +1,6 @@
 #include "room/CSystemMessageBar.h"
 
-#include "ui/CRollingSubtitle.h"
+#include "ui/widgets/CRollingSubtitle.h"
 
 CSystemMessageBar* CSystemMessageBar::create(const eng::Size& size) {
     auto* bar = new CSystemMessageBar();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ScreenTargets.h"
 #include "app/AutoScreen.h"
 #include "app/CNotify.h"
 #include "app/NotifyPost.h"
@@ -18,15 +19,15 @@
 #include "engine/draw/TextureCache.h"
 #include "engine/platform/Dictionary.h"
 #include "engine/platform/NotificationCenter.h"
+#include "media/CResourcesManager.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
 #include "protocol/CGameData.h"
 #include "protocol/ProtocolConstants.h"
 #include "protocol/Ucs2Text.h"
-#include "scenes/CResourcesManager.h"
-#include "ui/CSpriteLabel.h"
-#include "ui/LabelAtlasEx.h"
-#include "ui/SpriteSafe.h"
+#include "ui/ext/LabelAtlasEx.h"
+#include "ui/ext/SpriteSafe.h"
+#include "ui/widgets/CSpriteLabel.h"
 
 namespace {
 
@@ -444,5 +445,5 @@ void CLoadingResLayer::leaveForLobby(bool dropTextures) {
     CFrameData* hub = GetFrameData();
     if (hub->hasSocket()) hub->setSocketCloseAndRemove();
     if (dropTextures) eng::TextureCache::getInstance().removeAllTextures();
-    PostLayerNotification("LobbyScene", "");
+    PostLayerNotification(screen::kLobbyScene, "");
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
-#include "ui/LayerEx.h"
+#include "ui/ext/LayerEx.h"
 
 class CSpriteLabel;
 class LabelAtlasEx;

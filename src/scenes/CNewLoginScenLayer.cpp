@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/StringFile.h"
+#include "app/ScreenTargets.h"
 #include "app/AutoScreen.h"
 #include "app/CAndroidClass.h"
 #include "app/CNotify.h"
@@ -13,19 +15,18 @@
 #include "engine/base/Clock.h"
 #include "engine/draw/ParticleSystem.h"
 #include "engine/draw/Sprite.h"
-#include "engine/platform/Dictionary.h"
 #include "engine/platform/NotificationCenter.h"
+#include "media/GameSoundManager.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
 #include "protocol/ProtocolConstants.h"
 #include "protocol/Ucs2Text.h"
 #include "scenes/CSingClass.h"
-#include "scenes/GameSoundManager.h"
-#include "ui/CParseJson.h"
-#include "ui/CParseLayer.h"
-#include "ui/CSpriteButton.h"
-#include "ui/CSpriteLabel.h"
 #include "ui/actions/BezierByEx.h"
+#include "ui/layout/CParseJson.h"
+#include "ui/layout/CParseLayer.h"
+#include "ui/widgets/CSpriteButton.h"
+#include "ui/widgets/CSpriteLabel.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ void CNewLoginScenLayer::initResources() {
     // Sent back here because the link was lost: the lost link's own notice came
     // before this screen existed, so it says so once it is the screen shown.
     const CFrameManager* frame = GetFrameManager();
-    if (frame->getCurrentTarget() == "NewLoginLayer" && frame->texts[1] == kDisconnectReason)
+    if (frame->getCurrentTarget() == screen::kNewLoginLayer && frame->texts[1] == kDisconnectReason)
         scheduleOnce([this](float) { showSocketTrouble(); }, 0, kTroubleKey);
 }
 
@@ -354,7 +355,7 @@ void CNewLoginScenLayer::onSocketSubGPRoomListFin(const void*, uint16_t) {
     CSingClass* session = CSingClass::singleClass();
     session->dailyActivityPrompt = false;
     session->partnerLogin = partnerLogin_;
-    PostLayerNotification("LobbyScene", "");
+    PostLayerNotification(screen::kLobbyScene, "");
 }
 
 // ---- Connection trouble, back key ------------------------------------------
@@ -400,6 +401,5 @@ void CNewLoginScenLayer::ccAlertButtonWithIndexLoginScene(eng::Ref* alert) {
 }
 
 std::string CNewLoginScenLayer::loginString(const std::string& key) const {
-    eng::Dictionary* strings = eng::Dictionary::createWithContentsOfFile(kStringsFile);
-    return strings ? strings->valueForKey(key) : std::string();
+    return stringFileText(kStringsFile, key);
 }

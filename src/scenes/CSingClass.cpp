@@ -13,7 +13,7 @@
 #include "engine/draw/SpriteFrame.h"
 #include "engine/draw/TextureCache.h"
 #include "engine/platform/FileUtils.h"
-#include "ui/SpriteSafe.h"
+#include "ui/ext/SpriteSafe.h"
 
 namespace {
 

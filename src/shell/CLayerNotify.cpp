@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "app/StringFile.h"
+#include "app/ScreenTargets.h"
 #include "app/CNotify.h"
 #include "app/LogTag.h"
 #include "app/NotifyPost.h"
@@ -9,7 +11,6 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/ResetRegistry.h"
 #include "engine/draw/TextureCache.h"
-#include "engine/platform/Dictionary.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -17,7 +18,7 @@
 #include "protocol/CFrameManager.h"
 #include "room/CGameManager.h"
 #include "room/CTraceManager.h"
-#include "ui/CSpriteAlert.h"
+#include "ui/alerts/CSpriteAlert.h"
 
 namespace {
 
@@ -38,33 +39,33 @@ struct ScreenRow {
 };
 
 constexpr std::array kFirstGroup = {
-    ScreenRow{"CMainScene", Place::NewScene, 0, 0, false},
+    ScreenRow{screen::kMainScene, Place::NewScene, 0, 0, false},
     // Its sub-target is the reason ("Disconnection"): the login screen tells the player.
-    ScreenRow{"NewLoginLayer", Place::RootLayer, 0, 0, true},
-    ScreenRow{"CGameLayer", Place::NewScene, 0, 0, false},
-    ScreenRow{"LobbyScene", Place::RootLayer, 0, 0, false},
-    ScreenRow{"PropertyRecordLayer", Place::Overlay, 3, 1001, false},
-    ScreenRow{"GameShopLayer", Place::Overlay, 3, 999, true},
-    ScreenRow{"NewbieGuideLayer", Place::Overlay, 3, 999, false},
-    ScreenRow{"GameRoomGuideLayer", Place::Overlay, 5, 999, false},
-    ScreenRow{"SetPersonInforLayer", Place::Overlay, 3, 999, false},
-    ScreenRow{"CSpecialAwardLayer", Place::Overlay, 3, 1000, false},
-    ScreenRow{"CReferSpecialAwardLayer", Place::Overlay, 3, 1000, false},
-    ScreenRow{"CSettingLayer", Place::Overlay, 3, 999, false},
-    ScreenRow{"CMissionLayer", Place::Overlay, 3, 999, false},
-    ScreenRow{"ChangeHeadLayer", Place::Overlay, 3, 999, false},
-    ScreenRow{"PerfectGetAwardInfor", Place::Overlay, 3, 1000, false},
-    ScreenRow{"CActivityLayer", Place::Overlay, 3, 999, false},
-    ScreenRow{"StockOperateLayer", Place::Overlay, 3, 999, false},
+    ScreenRow{screen::kNewLoginLayer, Place::RootLayer, 0, 0, true},
+    ScreenRow{screen::kGameLayer, Place::NewScene, 0, 0, false},
+    ScreenRow{screen::kLobbyScene, Place::RootLayer, 0, 0, false},
+    ScreenRow{screen::kPropertyRecordLayer, Place::Overlay, 3, 1001, false},
+    ScreenRow{screen::kGameShopLayer, Place::Overlay, 3, 999, true},
+    ScreenRow{screen::kNewbieGuideLayer, Place::Overlay, 3, 999, false},
+    ScreenRow{screen::kGameRoomGuideLayer, Place::Overlay, 5, 999, false},
+    ScreenRow{screen::kSetPersonInforLayer, Place::Overlay, 3, 999, false},
+    ScreenRow{screen::kSpecialAwardLayer, Place::Overlay, 3, 1000, false},
+    ScreenRow{screen::kReferSpecialAwardLayer, Place::Overlay, 3, 1000, false},
+    ScreenRow{screen::kSettingLayer, Place::Overlay, 3, 999, false},
+    ScreenRow{screen::kMissionLayer, Place::Overlay, 3, 999, false},
+    ScreenRow{screen::kChangeHeadLayer, Place::Overlay, 3, 999, false},
+    ScreenRow{screen::kPerfectGetAwardInfor, Place::Overlay, 3, 1000, false},
+    ScreenRow{screen::kActivityLayer, Place::Overlay, 3, 999, false},
+    ScreenRow{screen::kStockOperateLayer, Place::Overlay, 3, 999, false},
 };
 
 constexpr std::array kSecondGroup = {
-    ScreenRow{"CFishEncyclopediaLayer", Place::Overlay, 5, 1001, false},
-    ScreenRow{"AboutLayer", Place::Overlay, 5, 1001, false},
-    ScreenRow{"ChangeLayer", Place::Overlay, 5, 1001, false},
-    ScreenRow{"GameHelpLayer", Place::Overlay, 5, 1001, false},
-    ScreenRow{"ServerLayer", Place::Overlay, 5, 1001, false},
-    ScreenRow{"PromptUserRechargeLayer", Place::Overlay, 5, 999, true},
+    ScreenRow{screen::kFishEncyclopediaLayer, Place::Overlay, 5, 1001, false},
+    ScreenRow{screen::kAboutLayer, Place::Overlay, 5, 1001, false},
+    ScreenRow{screen::kChangeLayer, Place::Overlay, 5, 1001, false},
+    ScreenRow{screen::kGameHelpLayer, Place::Overlay, 5, 1001, false},
+    ScreenRow{screen::kServerLayer, Place::Overlay, 5, 1001, false},
+    ScreenRow{screen::kPromptUserRechargeLayer, Place::Overlay, 5, 999, true},
 };
 
 struct MessageRow {
@@ -73,13 +74,13 @@ struct MessageRow {
 };
 
 constexpr std::array kMessages = {
-    MessageRow{"UsePropertySuccess", "usePropertySuccess"},
-    MessageRow{"SellPropertySuccess", "sellPropertySuccess"},
-    MessageRow{"GiveAwayPropertySuccess", "giveAwayPropertySuccess"},
-    MessageRow{"ExchangeCardSuccess", "exchangeCardSuccess"},
-    MessageRow{"AmendBankPasswordSuccess", "amendingBankerPasswordSucceed"},
-    MessageRow{"AmendRegisterPasswordSuccess", "amendingRegisterPasswordSucceed"},
-    MessageRow{"PerfectGetAwardInforSuccess", "perfectAwardPromptSucceed"},
+    MessageRow{screen::kUsePropertySuccess, "usePropertySuccess"},
+    MessageRow{screen::kSellPropertySuccess, "sellPropertySuccess"},
+    MessageRow{screen::kGiveAwayPropertySuccess, "giveAwayPropertySuccess"},
+    MessageRow{screen::kExchangeCardSuccess, "exchangeCardSuccess"},
+    MessageRow{screen::kAmendBankPasswordSuccess, "amendingBankerPasswordSucceed"},
+    MessageRow{screen::kAmendRegisterPasswordSuccess, "amendingRegisterPasswordSucceed"},
+    MessageRow{screen::kPerfectGetAwardInforSuccess, "perfectAwardPromptSucceed"},
 };
 
 constexpr int kMessageAlertType = 1;
@@ -142,7 +143,7 @@ void CLayerNotify::ccLayerNotify(eng::Ref* object) {
 
 void CLayerNotify::rememberRequest(const std::string& target, const CNotify* request) {
     CFrameManager* frame = GetFrameManager();
-    frame->texts[0] = target;
+    frame->setCurrentTarget(target);
     frame->moreValues = {request ? request->getNumber1() : 0u, request ? request->getNumber2() : 0u};
     frame->firstReference = request ? request->getTarget() : nullptr;
     frame->setRouteCallback(request ? request->getCallback() : nullptr);
@@ -187,8 +188,7 @@ bool CLayerNotify::routeToScreen(const std::string& target, const std::string& s
 bool CLayerNotify::showMessage(const std::string& target) {
     for (const MessageRow& row : kMessages) {
         if (target != row.target) continue;
-        eng::Dictionary* strings = eng::Dictionary::createWithContentsOfFile(kMessageStrings);
-        std::string text = strings ? strings->valueForKey(row.key) : std::string();
+        const std::string text = stringFileText(kMessageStrings, row.key);
         GetFrameManager()->setAlertSystem(text.c_str(), nullptr, nullptr, kMessageAlertType, 0,
                                           kMessageAlertTag);
         return true;
@@ -196,12 +196,12 @@ bool CLayerNotify::showMessage(const std::string& target) {
     return false;
 }
 
-// The lobby names the loading layer "CLoadingResLayer" when it shows it; the
-// rule's own name for it is "CLoadingLayer": either one is the loading layer.
+// The lobby names the loading layer screen::kLoadingResLayer when it shows it; the
+// rule's own name for it is screen::kLoadingLayer: either one is the loading layer.
 void CLayerNotify::ccNotifyLayerWithSocketCloseLink(eng::Ref*) {
     const std::string& current = GetFrameManager()->getCurrentTarget();
-    if (current == "CGameLayer") stopRoomPathBuilder();
-    if (current == "CGameLayer" || current == "CLoadingLayer" || current == "CLoadingResLayer")
+    if (current == screen::kGameLayer) stopRoomPathBuilder();
+    if (current == screen::kGameLayer || current == screen::kLoadingLayer || current == screen::kLoadingResLayer)
         returnToLobby();
 }
 
@@ -215,6 +215,6 @@ void CLayerNotify::stopRoomPathBuilder() {
 void CLayerNotify::returnToLobby() {
     CFrameData* hub = GetFrameData();
     if (hub->hasSocket()) hub->setSocketCloseAndRemove();
-    PostLayerNotification("LobbyScene", "");
+    PostLayerNotification(screen::kLobbyScene, "");
     eng::TextureCache::getInstance().removeUnusedTextures();
 }

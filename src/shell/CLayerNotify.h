@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/base/Ref.h"
+#include "app/ScreenTargets.h"
 
 namespace eng {
 class Layer;
@@ -25,7 +26,7 @@ public:
 
     static constexpr const char* kLayerNotifyEvent = "ccNd_LayerNotify";
     static constexpr const char* kSocketCloseLinkEvent = "ccNd_Socket_CloseLink";
-    static constexpr const char* kFirstTarget = "CMainScene";
+    static constexpr const char* kFirstTarget = screen::kMainScene;
     static constexpr const char* kNoSubTarget = "CLayerNone";
     static constexpr const char* kMessageStrings = "getAward/getRewardStrings.xml";
 
@@ -37,7 +38,7 @@ public:
     void registerScreen(const std::string& target, ScreenFactory factory);
     bool hasScreen(const std::string& target) const { return screens_.count(target) != 0; }
 
-    // One routing request; a null (or non-CNotify) object means "CMainScene".
+    // One routing request; a null (or non-CNotify) object means screen::kMainScene.
     void ccLayerNotify(eng::Ref* object);
     // The server link is lost for good: out of a room, or of its loading, to the lobby.
     void ccNotifyLayerWithSocketCloseLink(eng::Ref* object);

@@ -9,16 +9,16 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/AudioEngine.h"
+#include "media/GameSoundManager.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
 #include "protocol/CGameData.h"
 #include "protocol/ProtocolConstants.h"
 #include "scenes/CSingClass.h"
-#include "scenes/GameSoundManager.h"
 #include "shell/CLayerNotify.h"
 #include "shell/ClientScreens.h"
 #include "shell/JavaCallExports.h"
-#include "ui/UiFramePresenter.h"
+#include "ui/alerts/UiFramePresenter.h"
 
 namespace {
 

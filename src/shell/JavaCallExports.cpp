@@ -12,10 +12,10 @@
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/input/TextInputDispatcher.h"
+#include "lobby/LobbyScene.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
 #include "scenes/CNewLoginScenLayer.h"
-#include "scenes/LobbyScene.h"
 
 namespace {
 

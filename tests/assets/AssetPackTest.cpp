@@ -25,7 +25,7 @@
 #include "engine/platform/Dictionary.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PlistValue.h"
-#include "scenes/CResourcesManager.h"
+#include "media/CResourcesManager.h"
 #include "server/ServerConfig.h"
 #include "support/EngineTest.h"
 

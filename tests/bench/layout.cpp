@@ -12,7 +12,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/ResetRegistry.h"
 #include "engine/director/Director.h"
-#include "ui/CParseJson.h"
+#include "ui/layout/CParseJson.h"
 
 namespace {
 

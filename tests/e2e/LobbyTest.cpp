@@ -13,16 +13,16 @@
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "lobby/LobbyScene.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
 #include "scenes/CNewLoginScenLayer.h"
-#include "scenes/LobbyScene.h"
 #include "server/FishServer.h"
 #include "shell/CLayerNotify.h"
 #include "shell/ClientScreens.h"
-#include "ui/CParseLayer.h"
-#include "ui/CSpriteLabel.h"
-#include "ui/UiFramePresenter.h"
+#include "ui/alerts/UiFramePresenter.h"
+#include "ui/layout/CParseLayer.h"
+#include "ui/widgets/CSpriteLabel.h"
 
 namespace {
 

@@ -30,10 +30,10 @@
 #include "protocol/FrameListeners.h"
 #include "protocol/Ucs2Text.h"
 #include "scenes/CLoadingResLayer.h"
-#include "ui/CSpriteAlert.h"
-#include "ui/CSpriteButton.h"
-#include "ui/CSpriteLabel.h"
-#include "ui/UiFramePresenter.h"
+#include "ui/alerts/CSpriteAlert.h"
+#include "ui/alerts/UiFramePresenter.h"
+#include "ui/widgets/CSpriteButton.h"
+#include "ui/widgets/CSpriteLabel.h"
 #include "wire/Commands.h"
 
 namespace {
@@ -100,7 +100,7 @@ protected:
         enteringRoom = false;
         connectedAt = -1;
         GetFrameData()->setRegistLogonInterface(nullptr);
-        GetFrameManager()->texts[0] = "CLoadingResLayer";
+        GetFrameManager()->setCurrentTarget("CLoadingResLayer");
         layer = CLoadingResLayer::create();
         ASSERT_NE(layer, nullptr);
         layer->setTouchPriority(-137);

@@ -19,10 +19,10 @@
 #include "protocol/FrameListeners.h"
 #include "protocol/Ucs2Text.h"
 #include "server/FishServer.h"
-#include "ui/CSpriteAlert.h"
-#include "ui/CSpriteButton.h"
-#include "ui/CSpriteLabel.h"
-#include "ui/UiFramePresenter.h"
+#include "ui/alerts/CSpriteAlert.h"
+#include "ui/alerts/UiFramePresenter.h"
+#include "ui/widgets/CSpriteButton.h"
+#include "ui/widgets/CSpriteLabel.h"
 
 namespace {
 

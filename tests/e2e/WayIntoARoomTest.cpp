@@ -22,6 +22,7 @@
 #include "engine/platform/RecordingAudioBackend.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/TableView.h"
+#include "lobby/LobbyScene.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
 #include "protocol/CGameData.h"
@@ -33,13 +34,12 @@
 #include "room/CTraceManager.h"
 #include "scenes/CLoadingResLayer.h"
 #include "scenes/CNewLoginScenLayer.h"
-#include "scenes/LobbyScene.h"
 #include "server/FishServer.h"
 #include "shell/NativeEntry.h"
-#include "ui/CParseLayer.h"
-#include "ui/CSpriteAlert.h"
-#include "ui/CSpriteButton.h"
-#include "ui/CSpriteLabel.h"
+#include "ui/alerts/CSpriteAlert.h"
+#include "ui/layout/CParseLayer.h"
+#include "ui/widgets/CSpriteButton.h"
+#include "ui/widgets/CSpriteLabel.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "lobby/PromptFormat.h"
 #include "scenes/CSingClass.h"
-#include "scenes/PromptFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

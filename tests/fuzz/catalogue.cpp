@@ -13,7 +13,7 @@
 #include "engine/draw/Animation.h"
 #include "engine/platform/Dictionary.h"
 #include "engine/platform/FileUtils.h"
-#include "scenes/CResourcesManager.h"
+#include "media/CResourcesManager.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
-#include "ui/CParseJson.h"
-#include "ui/CParseJsonEx.h"
-#include "ui/ParseLayerBase.h"
+#include "ui/layout/CParseJson.h"
+#include "ui/layout/CParseJsonEx.h"
+#include "ui/layout/ParseLayerBase.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "server/FishServer.h"
-#include "server/ServerLog.h"
+#include "server/transport/ServerLog.h"
 
 namespace {
 

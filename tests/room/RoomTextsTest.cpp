@@ -9,7 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/draw/LabelTTF.h"
 #include "room/CSystemMessageBar.h"
-#include "ui/CRollingSubtitle.h"
+#include "ui/widgets/CRollingSubtitle.h"
 
 namespace {
 

@@ -34,8 +34,8 @@
 #include "protocol/Ucs2Text.h"
 #include "support/EngineTest.h"
 #include "support/FrameLoop.h"
-#include "ui/CSpriteLabel.h"
-#include "ui/LabelAtlasEx.h"
+#include "ui/ext/LabelAtlasEx.h"
+#include "ui/widgets/CSpriteLabel.h"
 #include "wire/Commands.h"
 
 namespace {
@@ -102,7 +102,7 @@ protected:
         if (!layer) return nullptr;
         layer->setTouchPriority(-137);
         layer->setLobbyChange(1);
-        GetFrameManager()->texts[0] = "CLoadingResLayer";
+        GetFrameManager()->setCurrentTarget("CLoadingResLayer");
         layer->resources();
         GetFrameManager()->setRootLayer(layer);
         return layer;

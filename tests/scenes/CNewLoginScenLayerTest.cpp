@@ -21,11 +21,11 @@
 #include "protocol/ProtocolConstants.h"
 #include "scenes/CSingClass.h"
 #include "support/EngineTest.h"
-#include "ui/CParseLayer.h"
-#include "ui/CSpriteAlert.h"
-#include "ui/CSpriteButton.h"
-#include "ui/CSpriteLabel.h"
-#include "ui/UiFramePresenter.h"
+#include "ui/alerts/CSpriteAlert.h"
+#include "ui/alerts/UiFramePresenter.h"
+#include "ui/layout/CParseLayer.h"
+#include "ui/widgets/CSpriteButton.h"
+#include "ui/widgets/CSpriteLabel.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "server/ByteReader.h"
-#include "server/ByteWriter.h"
+#include "server/transport/ByteReader.h"
+#include "server/transport/ByteWriter.h"
 #include "wire/Commands.h"
 #include "wire/GameCommands.h"
 

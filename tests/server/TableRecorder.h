@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "server/GameTable.h"
+#include "server/room/GameTable.h"
 
 namespace fishtest {
 

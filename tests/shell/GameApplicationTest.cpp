@@ -21,8 +21,8 @@
 #include "shell/CLayerNotify.h"
 #include "shell/GameApplication.h"
 #include "support/EngineTest.h"
-#include "ui/CSpriteAlert.h"
-#include "ui/CSpriteLabel.h"
+#include "ui/alerts/CSpriteAlert.h"
+#include "ui/widgets/CSpriteLabel.h"
 
 namespace {
 

@@ -207,7 +207,7 @@ TEST_F(RouterTest, ALostLinkLeavesARoomOrItsLoadingForTheLobbyClosingTheRoomLink
         router = GetLayerNotify();
         showFirstScreen();
         registerNamed("LobbyScene");
-        GetFrameManager()->texts[0] = c.current;
+        GetFrameManager()->setCurrentTarget(c.current);
         eng::TextureCache::getInstance().addImage("Lobby/lobbySelect1.png");
         eng::Director::getInstance()->step(0);  // only the cache holds it now
         ASSERT_EQ(eng::TextureCache::getInstance().getTextureCount(), 1u);

@@ -1,7 +1,7 @@
 #include "ui/actions/ProgressToEx.h"
 
 #include "engine/base/Log.h"
-#include "ui/ProgressTimerEx.h"
+#include "ui/ext/ProgressTimerEx.h"
 
 ProgressToEx::ProgressToEx(float duration, float percentage, ProgressTimerEx* timer)
     : ActionInterval(duration), to_(percentage), timer_(timer) {}

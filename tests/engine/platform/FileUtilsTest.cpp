@@ -50,6 +50,20 @@ TEST_F(FileUtilsTest, AbsoluteNamesAreUsedAsTheyAre) {
     EXPECT_EQ(utils().getStringFromFile(absolute), "second");
 }
 
+// A full path found under a relative root names the same file when looked up again.
+TEST_F(FileUtilsTest, RelativeRootGivesFullPathsThatReadAgain) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::string(FISH_TEST_DATA) + "/platform");
+    utils().setResourceRoot("./search/../search");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(utils().getResourceRoot(), root + "/");
+    const std::string found = utils().fullPathForFilename("at_root.txt");
+    EXPECT_EQ(found, root + "/at_root.txt");
+    EXPECT_EQ(utils().getStringFromFile(found), utils().getStringFromFile("at_root.txt"));
+    EXPECT_FALSE(utils().getStringFromFile(found).empty());
+    EXPECT_EQ(logLines, 0);
+}
+
 TEST_F(FileUtilsTest, MissingFileGivesEmptyResultsAndLogs) {
     EXPECT_EQ(utils().fullPathForFilename("nowhere.txt"), "");
     EXPECT_FALSE(utils().isFileExist("nowhere.txt"));

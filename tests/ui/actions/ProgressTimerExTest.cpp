@@ -1,4 +1,4 @@
-#include "ui/ProgressTimerEx.h"
+#include "ui/ext/ProgressTimerEx.h"
 
 #include <gtest/gtest.h>
 
