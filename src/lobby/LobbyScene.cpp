@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/StringFile.h"
-#include "app/ScreenTargets.h"
 #include "app/AmountFormat.h"
 #include "app/AutoScreen.h"
 #include "app/CAndroidClass.h"
@@ -12,6 +10,8 @@
 #include "app/MD5.h"
 #include "app/NotifyPost.h"
 #include "app/ProjectDefine.h"
+#include "app/ScreenTargets.h"
+#include "app/StringFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/ResetRegistry.h"
 #include "engine/draw/Sprite.h"
@@ -72,9 +72,12 @@ struct ButtonRoute {
     const char* second;
 };
 constexpr ButtonRoute kButtonRoutes[] = {
-    {"lu_bt_head", screen::kSetPersonInforLayer, ""}, {"ru_bt_exit", screen::kNewLoginLayer, ""},
-    {"ru_bt_set", screen::kSettingLayer, ""},        {"rd_bt_activity", screen::kActivityLayer, ""},
-    {"rd_bt_mission", screen::kMissionLayer, ""},    {"rd_bt_exchange", screen::kGameShopLayer, "ExchangeInterface"},
+    {"lu_bt_head", screen::kSetPersonInforLayer, ""},
+    {"ru_bt_exit", screen::kNewLoginLayer, ""},
+    {"ru_bt_set", screen::kSettingLayer, ""},
+    {"rd_bt_activity", screen::kActivityLayer, ""},
+    {"rd_bt_mission", screen::kMissionLayer, ""},
+    {"rd_bt_exchange", screen::kGameShopLayer, "ExchangeInterface"},
     {"rd_bt_shop", screen::kGameShopLayer, ""},
 };
 constexpr const char* kAllButtons[] = {"lu_bt_head",    "ru_bt_exit",     "ru_bt_set",

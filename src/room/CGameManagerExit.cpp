@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "app/CNotify.h"
-#include "app/StringFile.h"
-#include "app/ScreenTargets.h"
 #include "app/NotifyPost.h"
+#include "app/ScreenTargets.h"
+#include "app/StringFile.h"
 #include "app/TextConvert.h"
 #include "engine/draw/TextureCache.h"
 #include "engine/platform/NotificationCenter.h"

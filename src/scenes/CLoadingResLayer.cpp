@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/ScreenTargets.h"
 #include "app/AutoScreen.h"
 #include "app/CNotify.h"
 #include "app/NotifyPost.h"
 #include "app/ProjectDefine.h"
+#include "app/ScreenTargets.h"
 #include "engine/actions/ActionColor.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionTransform.h"

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "app/StringFile.h"
-#include "app/ScreenTargets.h"
 #include "app/AutoScreen.h"
 #include "app/CAndroidClass.h"
 #include "app/CNotify.h"
 #include "app/MD5.h"
 #include "app/NotifyPost.h"
 #include "app/ProjectDefine.h"
+#include "app/ScreenTargets.h"
+#include "app/StringFile.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Clock.h"

@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "app/StringFile.h"
-#include "app/ScreenTargets.h"
 #include "app/CNotify.h"
 #include "app/LogTag.h"
 #include "app/NotifyPost.h"
+#include "app/ScreenTargets.h"
+#include "app/StringFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/ResetRegistry.h"
@@ -201,7 +201,8 @@ bool CLayerNotify::showMessage(const std::string& target) {
 void CLayerNotify::ccNotifyLayerWithSocketCloseLink(eng::Ref*) {
     const std::string& current = GetFrameManager()->getCurrentTarget();
     if (current == screen::kGameLayer) stopRoomPathBuilder();
-    if (current == screen::kGameLayer || current == screen::kLoadingLayer || current == screen::kLoadingResLayer)
+    if (current == screen::kGameLayer || current == screen::kLoadingLayer ||
+        current == screen::kLoadingResLayer)
         returnToLobby();
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/base/Ref.h"
 #include "app/ScreenTargets.h"
+#include "engine/base/Ref.h"
 
 namespace eng {
 class Layer;

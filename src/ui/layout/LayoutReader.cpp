@@ -8,6 +8,8 @@
 #include "engine/base/Log.h"
 #include "engine/draw/Sprite.h"
 #include "engine/platform/FileUtils.h"
+#include "protocol/CFrameManager.h"
+#include "protocol/ProtocolConstants.h"
 #include "ui/ext/ControlSliderEx.h"
 #include "ui/ext/LabelAtlasEx.h"
 #include "ui/ext/LabelBMFontEx.h"
@@ -35,6 +37,9 @@ namespace {
 const char* const kButtonFont = "Arial-BoldMT";
 const char* const kEditBoxBackground = "LayerCommon/edit_zero.png";
 constexpr int kDefaultMaxLength = 33;
+constexpr const char* kTextSource = "(text)";
+// The alert's text around the file's name.
+constexpr const char* kUnreadableLayout[] = {"界面文件 ", " 缺失或无法读取"};
 
 uint8_t channel(const Options& options, Key key, int fallback) {
     return static_cast<uint8_t>(options.readInt(key, fallback) & 0xFF);
@@ -98,11 +103,12 @@ int layoutMaxLength(const Options& options) {
 
 // ---- Files and documents ----
 
-bool LayoutReader::readDocument(const std::string& text, rapidjson::Document& document) {
+bool LayoutReader::readDocument(const std::string& text, const std::string& source,
+                                rapidjson::Document& document) {
     // Iterative parsing: nesting depth costs heap, not stack.
     document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (document.HasParseError()) {
-        eng::Log::error("layout: JSON error at %zu: %s", document.GetErrorOffset(),
+        eng::Log::error("layout %s: JSON error at %zu: %s", source.c_str(), document.GetErrorOffset(),
                         rapidjson::GetParseError_En(document.GetParseError()));
         return false;
     }
@@ -110,15 +116,20 @@ bool LayoutReader::readDocument(const std::string& text, rapidjson::Document& do
 }
 
 eng::Node* LayoutReader::parseLayerWithJsonText(const std::string& text, ParseLayerBase* target) {
+    return readLayout(text, kTextSource, target);
+}
+
+eng::Node* LayoutReader::readLayout(const std::string& text, const std::string& source,
+                                    ParseLayerBase* target) {
     onReadStart(target != nullptr);
     rootLayer_ = target;
     rapidjson::Document document;
-    if (!readDocument(text, document)) return nullptr;
+    if (!readDocument(text, source, document)) return nullptr;
     designWidth_ = readFloat(&document, "designWidth", 0);
     designHeight_ = readFloat(&document, "designHeight", 0);
     const JsonValue* tree = readObject(&document, "widgetTree");
     if (!tree) {
-        eng::Log::error("layout: no widgetTree");
+        eng::Log::error("layout %s: no widgetTree", source.c_str());
         return nullptr;
     }
     eng::Node* root = parseLayerWithNodeJson(*tree, 0, std::string());
@@ -127,25 +138,31 @@ eng::Node* LayoutReader::parseLayerWithJsonText(const std::string& text, ParseLa
 }
 
 eng::Node* LayoutReader::parseLayerWithJsonFile(const std::string& path) {
-    onReadStart(false);
-    rootLayer_ = nullptr;
-    std::string fullPath = eng::FileUtils::getInstance().fullPathForFilename(path);
-    if (fullPath.empty()) {
-        eng::Log::error("layout: no file %s", path.c_str());
-        return nullptr;
-    }
-    return parseLayerWithJsonText(eng::FileUtils::getInstance().getStringFromFile(fullPath), nullptr);
+    return readLayoutFile(path, nullptr);
 }
 
 void LayoutReader::parseLayerWithJsonFileAddTarget(const std::string& path, ParseLayerBase* layer) {
-    onReadStart(true);
-    rootLayer_ = layer;
-    std::string fullPath = eng::FileUtils::getInstance().fullPathForFilename(path);
+    readLayoutFile(path, layer);
+}
+
+// A screen without its layout would show nothing to press: the player is told.
+eng::Node* LayoutReader::readLayoutFile(const std::string& path, ParseLayerBase* target) {
+    onReadStart(target != nullptr);
+    rootLayer_ = target;
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    const std::string fullPath = files.isFileExist(path) ? files.fullPathForFilename(path) : std::string();
+    eng::Node* root = nullptr;
     if (fullPath.empty()) {
-        eng::Log::error("layout: no file %s", path.c_str());
-        return;
+        eng::Log::error("layout %s: no such file", path.c_str());
+    } else {
+        root = readLayout(files.getStringFromFile(fullPath), path, target);
     }
-    parseLayerWithJsonText(eng::FileUtils::getInstance().getStringFromFile(fullPath), layer);
+    if (!root) {
+        const std::string text = std::string(kUnreadableLayout[0]) + path + kUnreadableLayout[1];
+        GetFrameManager()->setAlertSystem(text.c_str(), nullptr, nullptr, kAlertTypeOk, 0,
+                                          CFrameManager::kTopmostOverlayTag);
+    }
+    return root;
 }
 
 // ---- The recursive step ----

@@ -47,7 +47,8 @@ public:
     LayoutReader& operator=(const LayoutReader&) = delete;
 
     // The root node of the file (a new autoreleased screen layer for a plain
-    // root panel); null, with a log line, for a missing, unparsable or treeless file.
+    // root panel); null for a missing, empty, unparsable or treeless file, with a
+    // log line that names it and an alert that tells the player.
     eng::Node* parseLayerWithJsonFile(const std::string& path);
     // Reads the file into `layer`: the root panel's children are added to it.
     void parseLayerWithJsonFileAddTarget(const std::string& path, ParseLayerBase* layer);
@@ -134,7 +135,10 @@ private:
     void place(Widget* widget);
     void placeByLayoutName(eng::Node* node, const std::string& name, bool isScale9);
     void relayButton(CSpriteButton* button);
-    bool readDocument(const std::string& text, rapidjson::Document& document);
+    // `source` names the layout in log lines: its file, or that it came as text.
+    bool readDocument(const std::string& text, const std::string& source, rapidjson::Document& document);
+    eng::Node* readLayout(const std::string& text, const std::string& source, ParseLayerBase* target);
+    eng::Node* readLayoutFile(const std::string& path, ParseLayerBase* target);
     eng::Sprite* loadPicture(const std::string& path, bool* fromFrame);
 
     Flavour flavour_;

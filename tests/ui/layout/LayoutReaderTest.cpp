@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../UiTest.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/draw/LabelTTF.h"
 #include "engine/input/TouchDispatcher.h"
+#include "protocol/CFrameManager.h"
 #include "ui/ext/ControlSliderEx.h"
 #include "ui/ext/LabelAtlasEx.h"
 #include "ui/ext/LabelBMFontEx.h"
@@ -14,6 +17,7 @@
 #include "ui/ext/ScrollViewEx.h"
 #include "ui/layout/CParseJson.h"
 #include "ui/layout/CParseJsonEx.h"
+#include "ui/layout/CParseLayer.h"
 #include "ui/layout/ScreenFitSource.h"
 #include "ui/widgets/CSpriteButton.h"
 #include "ui/widgets/CSpriteEditBox.h"
@@ -227,16 +231,31 @@ TEST_F(ReaderTest, AddTargetFillsAnExistingLayer) {
     EXPECT_NE(target->getNodeWithName("item_icon"), nullptr);
 }
 
-TEST_F(ReaderTest, MissingBrokenOrTreelessFilesGiveNoLayer) {
+// Each failure names its file in the log and tells the player in an alert.
+TEST_F(ReaderTest, MissingEmptyBrokenOrTreelessFilesGiveNoLayerAndAnAlert) {
     std::vector<std::string> lines;
     eng::Log::setSink(
         [&](eng::LogLevel, const std::string&, const std::string& text) { lines.push_back(text); });
-    for (const char* file : {"Json/absent.json", "Json/broken.json", "Json/notree.json"}) {
+    const auto named = [&](const std::string& file) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(file) != std::string::npos; });
+    };
+    for (const char* file : {"Json/absent.json", "Json/empty.json", "Json/broken.json", "Json/notree.json"}) {
         lines.clear();
+        GetFrameManager()->clearRecordedRequests();
         EXPECT_EQ(GetParseJson()->parseLayerWithJsonFile(file), nullptr) << file;
         EXPECT_EQ(GetParseJsonEx()->parseLayerWithJsonFile(file), nullptr) << file;
-        EXPECT_FALSE(lines.empty()) << file;
+        CParseLayer* target = CParseLayer::create();
+        GetParseJson()->parseLayerWithJsonFileAddTarget(file, target);
+        EXPECT_TRUE(named(file)) << file;
+        const auto& alerts = GetFrameManager()->getAlertRequests();
+        ASSERT_EQ(alerts.size(), 3u) << file;
+        EXPECT_EQ(alerts[0].text, std::string("界面文件 ") + file + " 缺失或无法读取");
     }
+    // A layout read fine raises none.
+    GetFrameManager()->clearRecordedRequests();
+    EXPECT_NE(read(*GetParseJson(), "Json/kinds.json"), nullptr);
+    EXPECT_TRUE(GetFrameManager()->getAlertRequests().empty());
 }
 
 TEST_F(ReaderTest, CloningAttachesChildrenToTheirClonedParents) {
