@@ -21,8 +21,8 @@ def copy_texts(src, out):
     return copied
 
 
-# Files in the pack folder that other build steps make.
-KEPT = {"TraceData.dat", ".pack.stamp"}
+# Files in the pack folder that other build steps make (tools/shared_pack.py the stamps).
+KEPT = {"TraceData.dat", ".pack.stamp", ".trace.stamp"}
 
 
 def remove_stale(out, made):
@@ -43,7 +43,6 @@ def main(argv):
     ap.add_argument("--out", required=True)
     ap.add_argument("--oggenc", default="oggenc")
     ap.add_argument("--lame", default="lame")
-    ap.add_argument("--stamp")
     args = ap.parse_args(argv)
     start = time.monotonic()
     pack = pack_mod.Pack(args.out)
@@ -66,9 +65,6 @@ def main(argv):
     took = time.monotonic() - start
     print("assets: %d generated files + %d text files, %.1f MiB of texture memory, %.1f s"
           % (len(pack.files), len(texts), pack.texture_bytes / 1048576, took))
-    if args.stamp:
-        with open(args.stamp, "w") as f:
-            f.write("%d files\n" % (len(pack.files) + len(texts)))
 
 
 if __name__ == "__main__":
