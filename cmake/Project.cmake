@@ -22,11 +22,15 @@ endif()
 # fish_library(NAME DIRS... [EXCLUDE ...] [DEPS ...]) builds a static library from
 # every .cpp under the given folders (relative to the current source dir), leaving
 # out the EXCLUDE subfolders (libraries of their own); a folder with no sources yet
-# gives an interface library so dependents still configure.
+# gives an interface library so dependents still configure. Every folder must exist:
+# a library never stands for a folder that is not there.
 function(fish_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
+    if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      message(FATAL_ERROR "Library ${name}: no folder ${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
+    endif()
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()

@@ -27,6 +27,14 @@ class CLockFishManager;
 class CSpriteUser;
 class CSystemMessageBar;
 class CTraceManager;
+class CGameManager;
+
+// One game message the room reads: its sub command and size rule, and what handles
+// the bytes once they passed the rule (null: known, without action).
+struct GameMessageRow {
+    game::RecordRule rule;
+    bool (*handle)(CGameManager& room, const void* data, uint16_t size);
+};
 
 // A skill's state; the lock-fish skill also takes kSkillLocked while a target is locked.
 enum ENUM_LOCK_FISH_STATUS : int32_t {
@@ -128,6 +136,8 @@ public:
     // The game messages: false for a record of the wrong size where the size is
     // checked exactly (nothing is done then), true otherwise.
     bool dispatchGameMessage(uint16_t sub, const void* data, uint16_t size);
+    // The size rule of a game message the room reads; null for one it does not know.
+    static const game::RecordRule* gameMessageRule(uint16_t sub);
 
     // ---- Game requests (main 200) ---------------------------------------------
     void SendHitFishBdn(uint16_t seat, int32_t fishId);
@@ -227,8 +237,11 @@ private:
     void showGuideOnce();
     void startVisit();
 
+    // The row of a game message the room reads; null for one it does not know.
+    static const GameMessageRow* findGameMessage(uint16_t sub);
     // Game message handlers (records already past their size rule).
     void OnSubSwitchScene();
+    void OnSubLockTimeout();
     void OnSubHitFishBdn(const CMD_S_HitFishBdn& record);
     void OnSubCatSweepFishResult(const void* data, uint16_t size);
     void OnSubCatSweepFish(const CMD_S_CatchSweepFish& record);
@@ -241,7 +254,7 @@ private:
     void OnSubFishTraceEx(const void* data, uint16_t size);
     void OnUserGameInfo(const CMD_S_UserGameInfo& record);
     void OnActivatePropertyFailure(const CMD_S_ActivateFailure& record);
-    bool OnActivateBombSuccess(const void* data, uint16_t size, bool global);
+    bool OnActivateBombSuccess(bool global, const void* data, uint16_t size);
     void OnActivateSkillSuccess(uint16_t sub, const CMD_S_ActivateSuccess& record);
     void OnActivateTurntableSuccess(const CMD_S_TurntableResult& record);
     void OnRoundPrepare(const CMD_S_RoundState& record);

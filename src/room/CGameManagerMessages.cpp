@@ -2,6 +2,8 @@
 // its size rule, is copied into its record and then handled.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 #include <vector>
 
 #include "app/AutoScreen.h"
@@ -41,6 +43,49 @@ bool exactRule(const game::RecordRule& rule) {
     return rule.check == game::SizeCheck::Exact || rule.check == game::SizeCheck::CountedExact;
 }
 
+// Calls the handler with the values bound in its row first; a handler without a
+// result has handled the message.
+template <auto Handle, auto... Bound, typename... Read>
+bool handled(CGameManager& room, const Read&... read) {
+    if constexpr (std::is_same_v<decltype((room.*Handle)(Bound..., read...)), bool>) {
+        return (room.*Handle)(Bound..., read...);
+    } else {
+        (room.*Handle)(Bound..., read...);
+        return true;
+    }
+}
+
+// The rows of the game message table. A record row names its record once: the
+// size rule is the record's size and the handler gets a zero-filled copy of it.
+template <typename Record, auto Handle, auto... Bound>
+constexpr GameMessageRow record(uint16_t sub, game::SizeCheck check = game::SizeCheck::AtLeast) {
+    return {{sub, check, static_cast<uint16_t>(sizeof(Record))},
+            [](CGameManager& room, const void* data, uint16_t size) {
+                return handled<Handle, Bound...>(room, recordOf<Record>(data, size));
+            }};
+}
+
+// The handler reads the bytes itself, past a checked head of `head` bytes.
+template <auto Handle, auto... Bound>
+constexpr GameMessageRow bytes(uint16_t sub, game::SizeCheck check, size_t head) {
+    return {{sub, check, static_cast<uint16_t>(head)},
+            [](CGameManager& room, const void* data, uint16_t size) {
+                return handled<Handle, Bound...>(room, data, size);
+            }};
+}
+
+// A message whose arrival is all it says.
+template <auto Handle>
+constexpr GameMessageRow signal(uint16_t sub) {
+    return {{sub, game::SizeCheck::None, 0},
+            [](CGameManager& room, const void*, uint16_t) { return handled<Handle>(room); }};
+}
+
+// Known, and without action in the room.
+constexpr GameMessageRow ignored(uint16_t sub) {
+    return {{sub, game::SizeCheck::None, 0}, nullptr};
+}
+
 // Ids of a counted record: the count, clamped to the capacity and to the ids present.
 int32_t idsPresent(int32_t count, size_t size, size_t head) {
     const size_t present = size > head ? (size - head) / sizeof(int32_t) : 0;
@@ -68,81 +113,73 @@ void CGameManager::OnGameMessageWithCmdID(const void* data, uint16_t size, uint1
     dispatchGameMessage(sub, data, size);
 }
 
+// One row per game message the room reads: its sub command, its record and size
+// rule, and its handler.
+const GameMessageRow* CGameManager::findGameMessage(uint16_t sub) {
+    using CG = CGameManager;
+    using game::SizeCheck;
+    static constexpr GameMessageRow kRows[] = {
+        ignored(game::kSubSceneEnd),
+        ignored(game::kSubStockOperateResult),
+        signal<&CG::OnSubSwitchScene>(game::kSubSwitchScene),
+        record<CMD_S_HitFishBdn, &CG::OnSubHitFishBdn>(game::kSubHitFishBdn),
+        bytes<&CG::OnSubCatSweepFishResult>(game::kSubCatchSweepFishResult, SizeCheck::Counted,
+                                            offsetof(CMD_S_CatchSweepFishResult, nCatchFishID)),
+        record<CMD_S_CatchSweepFish, &CG::OnSubCatSweepFish>(game::kSubCatchSweepFish),
+        signal<&CG::OnSubLockTimeout>(game::kSubLockTimeout),
+        record<CMD_S_CatchFish, &CG::OnSubCatchFish>(game::kSubCatchFish),
+        record<CMD_S_UserFire, &CG::OnSubUserFire>(game::kSubUserFire),
+        ignored(game::kSubFishTrace),
+        bytes<&CG::OnSubGameConfig>(game::kSubGameConfig, SizeCheck::Config, sizeof(CMD_S_GameConfig)),
+        ignored(game::kSubCustomScene),
+        record<CMD_S_AddFishScore, &CG::OnSubAddFishScore>(game::kSubAddFishScore),
+        record<CMD_S_VipNotify, &CG::OnSubVipNotify>(game::kSubVipNotify),
+        ignored(game::kSubGameHeart),
+        record<CMD_S_ScoreNotify, &CG::OnSubScoreNotify>(game::kSubScoreNotify),
+        bytes<&CG::OnSubFishTraceEx>(game::kSubFishTraceEx, SizeCheck::Repeated, sizeof(CMD_S_FishTraceEx)),
+        ignored(game::kSubLostWinInfo),
+        record<CMD_S_UserGameInfo, &CG::OnUserGameInfo>(game::kSubUserGameInfo),
+        record<CMD_S_ActivateFailure, &CG::OnActivatePropertyFailure>(game::kSubActivateFailure,
+                                                                      SizeCheck::Exact),
+        bytes<&CG::OnActivateBombSuccess, false>(game::kSubLocalBombSuccess, SizeCheck::CountedExact,
+                                                 kBombResultHeadSize),
+        record<CMD_S_ActivateSuccess, &CG::OnActivateSkillSuccess, game::kSubLockFishSuccess>(
+            game::kSubLockFishSuccess, SizeCheck::Exact),
+        bytes<&CG::OnActivateBombSuccess, true>(game::kSubGlobalBombSuccess, SizeCheck::CountedExact,
+                                                kBombResultHeadSize),
+        record<CMD_S_ActivateSuccess, &CG::OnActivateSkillSuccess, game::kSubAccSuccess>(game::kSubAccSuccess,
+                                                                                         SizeCheck::Exact),
+        record<CMD_S_ActivateSuccess, &CG::OnActivateSkillSuccess, game::kSubAutoFireSuccess>(
+            game::kSubAutoFireSuccess, SizeCheck::Exact),
+        record<CMD_S_TurntableResult, &CG::OnActivateTurntableSuccess>(game::kSubTurntableSuccess,
+                                                                       SizeCheck::Exact),
+        record<CMD_S_RoundState, &CG::OnRoundPrepare>(game::kSubRoundPrepare),
+        record<CMD_S_RoundState, &CG::OnRoundStart>(game::kSubRoundStart),
+        record<CMD_S_RoundState, &CG::OnRoundEnd>(game::kSubRoundEnd),
+    };
+    const auto* row = std::find_if(std::begin(kRows), std::end(kRows),
+                                   [sub](const GameMessageRow& r) { return r.rule.sub == sub; });
+    return row == std::end(kRows) ? nullptr : row;
+}
+
+const game::RecordRule* CGameManager::gameMessageRule(uint16_t sub) {
+    const GameMessageRow* row = findGameMessage(sub);
+    return row ? &row->rule : nullptr;
+}
+
 bool CGameManager::dispatchGameMessage(uint16_t sub, const void* data, uint16_t size) {
     if (!data) size = 0;
-    const game::RecordRule* rule = game::findRecordRule(sub);
-    if (!rule) return true;
-    if (!game::sizeFits(*rule, size)) return !exactRule(*rule);
-    switch (sub) {
-        case game::kSubSwitchScene:
-            OnSubSwitchScene();
-            break;
-        case game::kSubHitFishBdn:
-            OnSubHitFishBdn(recordOf<CMD_S_HitFishBdn>(data, size));
-            break;
-        case game::kSubCatchSweepFishResult:
-            OnSubCatSweepFishResult(data, size);
-            break;
-        case game::kSubCatchSweepFish:
-            OnSubCatSweepFish(recordOf<CMD_S_CatchSweepFish>(data, size));
-            break;
-        case game::kSubLockTimeout:
-            frozen_ = false;
-            break;
-        case game::kSubCatchFish:
-            OnSubCatchFish(recordOf<CMD_S_CatchFish>(data, size));
-            break;
-        case game::kSubUserFire:
-            OnSubUserFire(recordOf<CMD_S_UserFire>(data, size));
-            break;
-        case game::kSubGameConfig:
-            OnSubGameConfig(data, size);
-            break;
-        case game::kSubAddFishScore:
-            OnSubAddFishScore(recordOf<CMD_S_AddFishScore>(data, size));
-            break;
-        case game::kSubVipNotify:
-            OnSubVipNotify(recordOf<CMD_S_VipNotify>(data, size));
-            break;
-        case game::kSubScoreNotify:
-            OnSubScoreNotify(recordOf<CMD_S_ScoreNotify>(data, size));
-            break;
-        case game::kSubFishTraceEx:
-            OnSubFishTraceEx(data, size);
-            break;
-        case game::kSubUserGameInfo:
-            OnUserGameInfo(recordOf<CMD_S_UserGameInfo>(data, size));
-            break;
-        case game::kSubActivateFailure:
-            OnActivatePropertyFailure(recordOf<CMD_S_ActivateFailure>(data, size));
-            break;
-        case game::kSubLocalBombSuccess:
-        case game::kSubGlobalBombSuccess:
-            return OnActivateBombSuccess(data, size, sub == game::kSubGlobalBombSuccess);
-        case game::kSubLockFishSuccess:
-        case game::kSubAccSuccess:
-        case game::kSubAutoFireSuccess:
-            OnActivateSkillSuccess(sub, recordOf<CMD_S_ActivateSuccess>(data, size));
-            break;
-        case game::kSubTurntableSuccess:
-            OnActivateTurntableSuccess(recordOf<CMD_S_TurntableResult>(data, size));
-            break;
-        case game::kSubRoundPrepare:
-            OnRoundPrepare(recordOf<CMD_S_RoundState>(data, size));
-            break;
-        case game::kSubRoundStart:
-            OnRoundStart(recordOf<CMD_S_RoundState>(data, size));
-            break;
-        case game::kSubRoundEnd:
-            OnRoundEnd(recordOf<CMD_S_RoundState>(data, size));
-            break;
-        default:
-            break;  // known and without action
-    }
-    return true;
+    const GameMessageRow* row = findGameMessage(sub);
+    if (!row) return true;
+    if (!game::sizeFits(row->rule, size)) return !exactRule(row->rule);
+    return row->handle ? row->handle(*this, data, size) : true;
 }
 
 // ---- Fish ---------------------------------------------------------------------
+
+void CGameManager::OnSubLockTimeout() {
+    frozen_ = false;
+}
 
 void CGameManager::OnSubSwitchScene() {
     for (uint16_t seat = 0; seat < kSeatCount; ++seat) lockFishManager_->ClearLockTrace(seat);
@@ -401,7 +438,7 @@ void CGameManager::OnActivatePropertyFailure(const CMD_S_ActivateFailure& record
     }
 }
 
-bool CGameManager::OnActivateBombSuccess(const void* data, uint16_t size, bool global) {
+bool CGameManager::OnActivateBombSuccess(bool global, const void* data, uint16_t size) {
     CMD_S_BombResult result;
     copyRecord(data, size, result);
     const int64_t expected =

@@ -4,8 +4,9 @@
 #include <cstdint>
 
 // The fishing game's own messages (main command 200): the sub commands, the
-// records of both directions and the rule by which each received record's size
-// is checked. Packed, little-endian.
+// records of both directions and the kinds of rule by which a received record's
+// size is checked (the room's table of messages gives each its rule). Packed,
+// little-endian.
 
 namespace game {
 
@@ -354,8 +355,6 @@ struct RecordRule {
     uint16_t size;  // the record, or the head of a counted one
 };
 
-// The rule of a received sub command; null for a sub command the room does not know.
-const RecordRule* findRecordRule(uint16_t sub);
 // Whether a record of that size passes its rule (the count of a counted record
 // is checked by its handler).
 bool sizeFits(const RecordRule& rule, size_t size);

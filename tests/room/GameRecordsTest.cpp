@@ -1,6 +1,7 @@
 // The size rule of every game message the room reads.
 #include <gtest/gtest.h>
 
+#include "room/CGameManager.h"
 #include "room/GameRecords.h"
 
 namespace {
@@ -33,27 +34,27 @@ TEST(GameRecordsTest, EveryReceivedSubCommandHasItsRule) {
     };
     for (const Rule& expected : rules) {
         SCOPED_TRACE(expected.sub);
-        const game::RecordRule* rule = game::findRecordRule(expected.sub);
+        const game::RecordRule* rule = CGameManager::gameMessageRule(expected.sub);
         ASSERT_NE(rule, nullptr);
         EXPECT_EQ(rule->check, expected.check);
         EXPECT_EQ(rule->size, expected.size);
     }
     for (uint16_t unknown : {0, 1707, 1710, 1720, 1735, 1799, 1803, 79})
-        EXPECT_EQ(game::findRecordRule(unknown), nullptr);
+        EXPECT_EQ(CGameManager::gameMessageRule(unknown), nullptr);
 }
 
 TEST(GameRecordsTest, SizesFitTheirRules) {
-    const auto& exact = *game::findRecordRule(game::kSubActivateFailure);
+    const auto& exact = *CGameManager::gameMessageRule(game::kSubActivateFailure);
     EXPECT_TRUE(game::sizeFits(exact, 12));
     EXPECT_FALSE(game::sizeFits(exact, 11));
     EXPECT_FALSE(game::sizeFits(exact, 13));
-    const auto& atLeast = *game::findRecordRule(game::kSubCatchFish);
+    const auto& atLeast = *CGameManager::gameMessageRule(game::kSubCatchFish);
     EXPECT_FALSE(game::sizeFits(atLeast, 24));
     EXPECT_TRUE(game::sizeFits(atLeast, 25));
     EXPECT_TRUE(game::sizeFits(atLeast, 400));
-    const auto& none = *game::findRecordRule(game::kSubGameHeart);
+    const auto& none = *CGameManager::gameMessageRule(game::kSubGameHeart);
     EXPECT_TRUE(game::sizeFits(none, 0));
-    const auto& repeated = *game::findRecordRule(game::kSubFishTraceEx);
+    const auto& repeated = *CGameManager::gameMessageRule(game::kSubFishTraceEx);
     EXPECT_FALSE(game::sizeFits(repeated, 35));
     EXPECT_TRUE(game::sizeFits(repeated, 71));
 }
