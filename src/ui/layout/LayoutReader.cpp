@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
 #include "engine/draw/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "protocol/CFrameManager.h"
@@ -38,8 +40,8 @@ const char* const kButtonFont = "Arial-BoldMT";
 const char* const kEditBoxBackground = "LayerCommon/edit_zero.png";
 constexpr int kDefaultMaxLength = 33;
 constexpr const char* kTextSource = "(text)";
-// The alert's text around the file's name.
-constexpr const char* kUnreadableLayout[] = {"界面文件 ", " 缺失或无法读取"};
+// The alert's text before the file's name.
+constexpr const char* kUnreadableLayout = "无法读取界面文件 ";
 
 uint8_t channel(const Options& options, Key key, int fallback) {
     return static_cast<uint8_t>(options.readInt(key, fallback) & 0xFF);
@@ -157,12 +159,18 @@ eng::Node* LayoutReader::readLayoutFile(const std::string& path, ParseLayerBase*
     } else {
         root = readLayout(files.getStringFromFile(fullPath), path, target);
     }
-    if (!root) {
-        const std::string text = std::string(kUnreadableLayout[0]) + path + kUnreadableLayout[1];
+    if (!root) alertUnreadable(path);
+    return root;
+}
+
+// Raised at the next frame: the screen being built is the root layer by then, and
+// an alert put on the layer it replaces would go with that layer.
+void LayoutReader::alertUnreadable(const std::string& path) {
+    const std::string text = kUnreadableLayout + path;
+    eng::Director::getInstance()->getScheduler()->performFunctionInMainThread([text] {
         GetFrameManager()->setAlertSystem(text.c_str(), nullptr, nullptr, kAlertTypeOk, 0,
                                           CFrameManager::kTopmostOverlayTag);
-    }
-    return root;
+    });
 }
 
 // ---- The recursive step ----

@@ -48,7 +48,8 @@ public:
 
     // The root node of the file (a new autoreleased screen layer for a plain
     // root panel); null for a missing, empty, unparsable or treeless file, with a
-    // log line that names it and an alert that tells the player.
+    // log line that names it and an alert that tells the player (at the next frame,
+    // over the screen then shown).
     eng::Node* parseLayerWithJsonFile(const std::string& path);
     // Reads the file into `layer`: the root panel's children are added to it.
     void parseLayerWithJsonFileAddTarget(const std::string& path, ParseLayerBase* layer);
@@ -139,6 +140,7 @@ private:
     bool readDocument(const std::string& text, const std::string& source, rapidjson::Document& document);
     eng::Node* readLayout(const std::string& text, const std::string& source, ParseLayerBase* target);
     eng::Node* readLayoutFile(const std::string& path, ParseLayerBase* target);
+    static void alertUnreadable(const std::string& path);
     eng::Sprite* loadPicture(const std::string& path, bool* fromFrame);
 
     Flavour flavour_;

@@ -248,13 +248,16 @@ TEST_F(ReaderTest, MissingEmptyBrokenOrTreelessFilesGiveNoLayerAndAnAlert) {
         CParseLayer* target = CParseLayer::create();
         GetParseJson()->parseLayerWithJsonFileAddTarget(file, target);
         EXPECT_TRUE(named(file)) << file;
+        EXPECT_TRUE(GetFrameManager()->getAlertRequests().empty()) << file;
+        eng::Director::getInstance()->step(1.0f / 60);
         const auto& alerts = GetFrameManager()->getAlertRequests();
         ASSERT_EQ(alerts.size(), 3u) << file;
-        EXPECT_EQ(alerts[0].text, std::string("界面文件 ") + file + " 缺失或无法读取");
+        EXPECT_EQ(alerts[0].text, std::string("无法读取界面文件 ") + file);
     }
     // A layout read fine raises none.
     GetFrameManager()->clearRecordedRequests();
     EXPECT_NE(read(*GetParseJson(), "Json/kinds.json"), nullptr);
+    eng::Director::getInstance()->step(1.0f / 60);
     EXPECT_TRUE(GetFrameManager()->getAlertRequests().empty());
 }
 
