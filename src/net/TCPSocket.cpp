@@ -379,6 +379,8 @@ void CTCPSocket::socketFrameOver(float) {
 
 void CTCPSocket::socketUpdate(float) {
     eng::RefPtr<CTCPSocket> self(this);  // a delegate may release the connection during a call
+    // Held for the frame, so a catch-up never mistakes a new target for this one.
+    const eng::RefPtr<TCPSocketDelegate> target(delegate_);
     if (getConnect() && shared_->idleTooLong()) {
         shared_->recvEnded = true;
         shared_->connected = false;
@@ -386,7 +388,10 @@ void CTCPSocket::socketUpdate(float) {
     if (!getConnect()) {
         if (!shared_->hasDescriptor()) {
             // Packets queued before the close are delivered first, unless they are to be dropped.
-            if (!shared_->recvEnded && deliverOne(true)) return;
+            if (!shared_->recvEnded && deliverOne(true)) {
+                catchUp(target.get());
+                return;
+            }
             socketFrameOver(0);
             if (!closeReported_ && delegate_) {
                 closeReported_ = true;
@@ -400,7 +405,26 @@ void CTCPSocket::socketUpdate(float) {
             return;
         }
     }
-    deliverOne(false);
+    if (deliverOne(false)) catchUp(target.get());
+}
+
+// After the frame's first item, while more than kBacklogItems wait: more of them,
+// in order, until the budget is spent (at least one, so a slow handler cannot
+// stall the catch-up). Each item goes by the rules a later frame would apply to
+// it. What a later frame would not deliver, or would deliver elsewhere, ends the
+// catch-up and is left to that frame: packets to be dropped, a cleared or changed
+// target, and an owner that let go of the connection or of the target (only this
+// frame's references are left).
+void CTCPSocket::catchUp(const TCPSocketDelegate* target) {
+    if (queuedCount() <= kBacklogItems) return;
+    const auto now = [this] { return budgetClock_ ? budgetClock_() : std::chrono::steady_clock::now(); };
+    const auto deadline = now() + kCatchUpBudget;
+    do {
+        if (delegate_ != target || target->getReferenceCount() <= 1 || getReferenceCount() <= 1) return;
+        if (shared_->recvEnded) return;
+        const bool socketGone = !getConnect() && !shared_->hasDescriptor();
+        if (!deliverOne(socketGone)) return;
+    } while (queuedCount() > kBacklogItems && now() < deadline);
 }
 
 // Takes the first queued item; it leaves the queue before the delegate sees it, so

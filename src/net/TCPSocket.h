@@ -1,9 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
@@ -20,11 +23,16 @@ class BackgroundSource;
 
 // One TCP connection to one server, with its own connect, receive and writer threads.
 // Received packets are cut, unscrambled and checked on the receive thread and
-// queued; a per-frame drain on the main thread hands one queued item per frame to
-// the delegate. Packets written before the connection is up wait in the same
-// queue. Packets sent while connected go to a bounded send queue that the writer
-// thread writes out in order and in full, so the main thread never waits on the
-// socket. The threads never touch engine objects: they share only the connection's
+// queued; a per-frame drain on the main thread hands queued items to the delegate,
+// one per frame while the queue is short, so a packet's handling fits in its frame.
+// With more than kBacklogItems waiting (a second's worth) a frame catches up: it
+// goes on in order for kCatchUpBudget, and at least one item more, until that many
+// are left. A handler that has the rest dropped, clears or changes the target, or
+// whose owner lets go of the connection or the delegate, ends the catch-up; the
+// next frame goes on by the usual rules. Packets written before the connection is
+// up wait in the same queue. Packets sent while connected go to a bounded send
+// queue that the writer thread writes out in order and in full, so the main thread
+// never waits on the socket. The threads never touch engine objects: they share only the connection's
 // inner state, and the connect report and the start of the drain reach the main
 // thread through the scheduler's main-thread tasks. Releasing the last reference
 // ends the connection: its threads finish on their own and nothing more is reported.
@@ -33,6 +41,11 @@ class CTCPSocket : public eng::Ref {
 public:
     static constexpr float kDrainInterval = 1.0f / 60;
     static constexpr int kIdleSeconds = 59;  // more than this without received bytes ends the connection
+    // More items than this waiting (a second of one-per-frame drains) and a frame catches up.
+    static constexpr size_t kBacklogItems = 60;
+    // How long a catching-up frame goes on handing out items after its first.
+    static constexpr std::chrono::microseconds kCatchUpBudget{2000};
+    using BudgetClock = std::function<std::chrono::steady_clock::time_point()>;
 
     static CTCPSocket* create();
     ~CTCPSocket() override;
@@ -78,6 +91,9 @@ public:
     uint16_t getPort() const { return port_; }
     // Items waiting in the queue (received and outbound).
     size_t queuedCount() const;
+    // What a catching-up frame measures its budget by; empty (the default) is
+    // steady_clock. The engine's clock is wall time that a test holds still.
+    void setBudgetClock(BudgetClock clock) { budgetClock_ = std::move(clock); }
     // Bytes handed to the writer and not yet taken by the socket.
     size_t unsentBytes() const;
 
@@ -98,6 +114,7 @@ private:
     void initValue();
     void onConnectFinished(bool connected);
     bool deliverOne(bool dropOutbound);
+    void catchUp(const TCPSocketDelegate* target);
     void sendNow(const uint8_t* bytes, size_t length);
     bool hasWaitingOutbound() const;
 
@@ -107,4 +124,5 @@ private:
     std::string host_;
     uint16_t port_ = 0;
     bool closeReported_ = false;
+    BudgetClock budgetClock_;
 };

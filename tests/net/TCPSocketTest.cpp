@@ -9,6 +9,7 @@
 
 #include "NetTestSupport.h"
 #include "engine/base/RefPtr.h"
+#include "engine/director/Director.h"
 #include "net/PacketScrambler.h"
 #include "net/SendQueue.h"
 #include "net/TCPSocket.h"
@@ -18,6 +19,25 @@ namespace {
 
 using namespace nettest;
 using Bytes = std::vector<uint8_t>;
+
+uint16_t subOf(const ReceivedPacket& packet) {
+    return static_cast<uint16_t>(packet.bytes[6] | packet.bytes[7] << 8);
+}
+
+void expectSubsFrom(const std::vector<ReceivedPacket>& packets, uint16_t first, const std::string& what) {
+    for (size_t i = 0; i < packets.size(); ++i)
+        ASSERT_EQ(subOf(packets[i]), first + i) << what << ", packet " << i;
+}
+
+// Small packets with sub commands 0, 1, ..., count - 1, in one stream.
+Bytes burst(size_t count) {
+    Bytes stream;
+    for (size_t i = 0; i < count; ++i) {
+        const Bytes packet = scrambledPacket(1, static_cast<uint16_t>(i), "x");
+        stream.insert(stream.end(), packet.begin(), packet.end());
+    }
+    return stream;
+}
 
 Bytes unscrambled(Bytes packet) {
     CTCPSocket::unMappedBuffer(packet.data(), packet.size());
@@ -79,8 +99,27 @@ protected:
         ASSERT_EQ(socket->queuedCount(), count);
     }
 
+    // Queues a burst of `count` received packets before a frame drains any.
+    void queueBurst(size_t count) { sendAndWaitQueued(burst(count), count); }
+    // The catch-up's budget runs on a clock that only the handling of a packet moves.
+    void handlingTakes(std::chrono::microseconds each) {
+        socket->setBudgetClock([this] { return budgetNow; });
+        delegate->onPacket = [this, each] { budgetNow += each; };
+    }
+    // Steps frames until the queue is empty or `frames` have run; what each frame delivered.
+    std::vector<size_t> drainFrames(int frames) {
+        std::vector<size_t> perFrame;
+        while (socket->queuedCount() > 0 && static_cast<int>(perFrame.size()) < frames) {
+            const size_t before = delegate->packets.size();
+            eng::Director::getInstance()->step(1.0f / 60);
+            perFrame.push_back(delegate->packets.size() - before);
+        }
+        return perFrame;
+    }
+
     std::unique_ptr<RawPeer> peer;
     std::shared_ptr<FakeBackground> background = std::make_shared<FakeBackground>();
+    std::chrono::steady_clock::time_point budgetNow{};
     eng::RefPtr<CTCPSocket> socket;
     eng::RefPtr<RecordingDelegate> delegate;
 };
@@ -309,6 +348,122 @@ TEST_F(TCPSocketTest, ADelegateThatOwnsItsConnectionGoesWithItsLastReference) {
         ASSERT_TRUE(stepUntil([&] { return !owner->connectReports.empty(); }));
     }
     stepFrames(2);  // the autorelease pool lets go of its reference
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(peer->seesClose());
+}
+
+TEST_F(TCPSocketTest, ABurstIsDeliveredInOrderWithinTwoSecondsOfFrames) {
+    connect();
+    handlingTakes(std::chrono::microseconds(100));
+    queueBurst(600);
+    const std::vector<size_t> perFrame = drainFrames(120);
+    ASSERT_EQ(delegate->packets.size(), 600u) << perFrame.size() << " frames";
+    expectSubsFrom(delegate->packets, 0, "burst");
+    EXPECT_GT(perFrame.front(), 1u);
+    // The last second's worth goes one per frame again.
+    ASSERT_GE(perFrame.size(), CTCPSocket::kBacklogItems);
+    EXPECT_EQ(std::vector<size_t>(perFrame.end() - CTCPSocket::kBacklogItems, perFrame.end()),
+              std::vector<size_t>(CTCPSocket::kBacklogItems, 1));
+}
+
+TEST_F(TCPSocketTest, AFrameCatchesUpOnlyPastTheBacklogAndWithinItsBudget) {
+    constexpr size_t kLimit = CTCPSocket::kBacklogItems;
+    struct Case {
+        const char* what;
+        size_t queued;
+        int handlingMicros;
+        size_t firstFrame;
+    };
+    const Case cases[] = {
+        {"a second's worth and one: still one", kLimit + 1, 500, 1},
+        {"one past that: one more, down to a second's worth", kLimit + 2, 500, 2},
+        {"a long queue: as many more as the budget holds", 200, 500, 5},
+        {"slow handling: one more all the same", 200, 10000, 2},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        connect();
+        handlingTakes(std::chrono::microseconds(c.handlingMicros));
+        queueBurst(c.queued);
+        const std::vector<size_t> perFrame = drainFrames(500);
+        ASSERT_EQ(delegate->packets.size(), c.queued) << c.what;
+        expectSubsFrom(delegate->packets, 0, c.what);
+        EXPECT_EQ(perFrame.front(), c.firstFrame) << c.what;
+        size_t left = c.queued;
+        for (size_t frame = 0; frame < perFrame.size(); ++frame) {
+            if (left <= kLimit + 1) {
+                EXPECT_EQ(perFrame[frame], 1u) << c.what << ", frame " << frame;
+            }
+            left -= perFrame[frame];
+        }
+    }
+}
+
+TEST_F(TCPSocketTest, AHandlerThatLetsGoOrClosesEndsTheCatchUp) {
+    constexpr size_t kQueued = 200, kAt = 3;
+    eng::RefPtr<RecordingDelegate> other;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        size_t firstFrame;  // delivered in the frame of the act
+        size_t total;       // to the first delegate
+        size_t toOther;
+        int closes;
+    };
+    const Case cases[] = {
+        {"clears the target", [&] { socket->setSocketTarget(nullptr); }, kAt, kAt, 0, 0},
+        {"hands it to another", [&] { socket->setSocketTarget(other.get()); }, kAt, kAt, kQueued - kAt, 0},
+        {"releases the connection", [&] { socket.reset(); }, kAt, kAt, 0, 0},
+        {"closes, dropping the rest",
+         [&] {
+             socket->setRecvEnded(true);
+             socket->socketCloseThread();
+         },
+         kAt, kAt, 0, 1},
+        // What a later frame would still deliver before the close, this one may.
+        {"closes, keeping the rest", [&] { socket->socketCloseThread(); },
+         kQueued - CTCPSocket::kBacklogItems, kQueued, 0, 1},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        other.reset(RecordingDelegate::create());
+        connect();
+        socket->setBudgetClock([this] { return budgetNow; });  // a budget that never runs out
+        queueBurst(kQueued);
+        delegate->onPacket = [&] {
+            if (delegate->packets.size() == kAt) c.act();
+        };
+        eng::Director::getInstance()->step(1.0f / 60);
+        EXPECT_EQ(delegate->packets.size(), c.firstFrame) << c.what;
+        EXPECT_TRUE(other->packets.empty()) << c.what;  // a new target starts with the next frame
+        if (c.closes > 0) {
+            EXPECT_TRUE(stepUntil([&] { return delegate->closeReports > 0; })) << c.what;
+        }
+        stepFrames(80);
+        EXPECT_EQ(delegate->packets.size(), c.total) << c.what;
+        EXPECT_EQ(delegate->closeReports, c.closes) << c.what;
+        expectSubsFrom(delegate->packets, 0, c.what);
+        EXPECT_EQ(other->packets.size(), c.toOther) << c.what;
+        expectSubsFrom(other->packets, kAt, c.what);
+    }
+}
+
+TEST_F(TCPSocketTest, ADelegateLetGoMidCatchUpGetsNothingMoreAndGoes) {
+    bool destroyed = false;
+    size_t delivered = 0;
+    eng::RefPtr<OwningDelegate> owner(OwningDelegate::create(destroyed));
+    owner->socket->socketConnect("127.0.0.1", peer->port());
+    ASSERT_TRUE(peer->accept());
+    ASSERT_TRUE(stepUntil([&] { return !owner->connectReports.empty(); }));
+    peer->send(burst(200));
+    for (int i = 0; i < 1500 && owner->socket->queuedCount() < 200; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(owner->socket->queuedCount(), 200u);
+    owner->onPacket = [&] {
+        if (++delivered == 3) owner.reset();
+    };
+    stepFrames(3);
+    EXPECT_EQ(delivered, 3u);
     EXPECT_TRUE(destroyed);
     EXPECT_TRUE(peer->seesClose());
 }
