@@ -408,15 +408,18 @@ void CTCPSocket::socketUpdate(float) {
     if (deliverOne(false)) catchUp(target.get());
 }
 
-// After the frame's first item, while more than kBacklogItems wait: more of them,
-// in order, until the budget is spent (at least one, so a slow handler cannot
-// stall the catch-up). Each item goes by the rules a later frame would apply to
-// it. What a later frame would not deliver, or would deliver elsewhere, ends the
+// After the frame's first item, once more than kBacklogItems wait and until no more
+// than kShortQueue do (over as many frames as that takes): more of them, in order,
+// until the budget is spent (at least one, so a slow handler cannot stall the
+// catch-up). Each item goes by the rules a later frame would apply to it. What a
+// later frame would not deliver, or would deliver elsewhere, ends the frame's
 // catch-up and is left to that frame: packets to be dropped, a cleared or changed
 // target, and an owner that let go of the connection or of the target (only this
 // frame's references are left).
 void CTCPSocket::catchUp(const TCPSocketDelegate* target) {
-    if (queuedCount() <= kBacklogItems) return;
+    if (queuedCount() > kBacklogItems) catchingUp_ = true;
+    if (queuedCount() <= kShortQueue) catchingUp_ = false;
+    if (!catchingUp_) return;
     const auto now = [this] { return budgetClock_ ? budgetClock_() : std::chrono::steady_clock::now(); };
     const auto deadline = now() + kCatchUpBudget;
     do {
@@ -424,7 +427,8 @@ void CTCPSocket::catchUp(const TCPSocketDelegate* target) {
         if (shared_->recvEnded) return;
         const bool socketGone = !getConnect() && !shared_->hasDescriptor();
         if (!deliverOne(socketGone)) return;
-    } while (queuedCount() > kBacklogItems && now() < deadline);
+    } while (queuedCount() > kShortQueue && now() < deadline);
+    if (queuedCount() <= kShortQueue) catchingUp_ = false;
 }
 
 // Takes the first queued item; it leaves the queue before the delegate sees it, so

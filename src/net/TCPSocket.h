@@ -25,24 +25,28 @@ class BackgroundSource;
 // Received packets are cut, unscrambled and checked on the receive thread and
 // queued; a per-frame drain on the main thread hands queued items to the delegate,
 // one per frame while the queue is short, so a packet's handling fits in its frame.
-// With more than kBacklogItems waiting (a second's worth) a frame catches up: it
-// goes on in order for kCatchUpBudget, and at least one item more, until that many
-// are left. A handler that has the rest dropped, clears or changes the target, or
-// whose owner lets go of the connection or the delegate, ends the catch-up; the
-// next frame goes on by the usual rules. Packets written before the connection is
-// up wait in the same queue. Packets sent while connected go to a bounded send
-// queue that the writer thread writes out in order and in full, so the main thread
-// never waits on the socket. The threads never touch engine objects: they share only the connection's
-// inner state, and the connect report and the start of the drain reach the main
-// thread through the scheduler's main-thread tasks. Releasing the last reference
-// ends the connection: its threads finish on their own and nothing more is reported.
-// A connection object is used for one connect only.
+// With more than kBacklogItems waiting (a second's worth) the frames catch up: each
+// goes on in order for kCatchUpBudget, and at least one item more, until no more
+// than kShortQueue are left. A handler that has the rest dropped, clears or changes
+// the target, or whose owner lets go of the connection or the delegate, ends the
+// frame's catch-up; the next frame goes on by the usual rules.
+//
+// Packets written before the connection is up wait in the same queue. Packets sent
+// while connected go to a bounded send queue that the writer thread writes out in
+// order and in full, so the main thread never waits on the socket. The threads never
+// touch engine objects: they share only the connection's inner state, and the
+// connect report and the start of the drain reach the main thread through the
+// scheduler's main-thread tasks. Releasing the last reference ends the connection:
+// its threads finish on their own and nothing more is reported. A connection object
+// is used for one connect only.
 class CTCPSocket : public eng::Ref {
 public:
     static constexpr float kDrainInterval = 1.0f / 60;
     static constexpr int kIdleSeconds = 59;  // more than this without received bytes ends the connection
-    // More items than this waiting (a second of one-per-frame drains) and a frame catches up.
+    // More items than this waiting (a second of one-per-frame drains) and the frames catch up,
     static constexpr size_t kBacklogItems = 60;
+    // down to this many (a tenth of a second's worth), so no lag is left standing.
+    static constexpr size_t kShortQueue = 6;
     // How long a catching-up frame goes on handing out items after its first.
     static constexpr std::chrono::microseconds kCatchUpBudget{2000};
     using BudgetClock = std::function<std::chrono::steady_clock::time_point()>;
@@ -124,5 +128,6 @@ private:
     std::string host_;
     uint16_t port_ = 0;
     bool closeReported_ = false;
+    bool catchingUp_ = false;
     BudgetClock budgetClock_;
 };

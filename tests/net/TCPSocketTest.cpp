@@ -352,7 +352,7 @@ TEST_F(TCPSocketTest, ADelegateThatOwnsItsConnectionGoesWithItsLastReference) {
     EXPECT_TRUE(peer->seesClose());
 }
 
-TEST_F(TCPSocketTest, ABurstIsDeliveredInOrderWithinTwoSecondsOfFrames) {
+TEST_F(TCPSocketTest, ABurstIsDeliveredInOrderWithinASecondOfFrames) {
     connect();
     handlingTakes(std::chrono::microseconds(100));
     queueBurst(600);
@@ -360,14 +360,15 @@ TEST_F(TCPSocketTest, ABurstIsDeliveredInOrderWithinTwoSecondsOfFrames) {
     ASSERT_EQ(delegate->packets.size(), 600u) << perFrame.size() << " frames";
     expectSubsFrom(delegate->packets, 0, "burst");
     EXPECT_GT(perFrame.front(), 1u);
-    // The last second's worth goes one per frame again.
-    ASSERT_GE(perFrame.size(), CTCPSocket::kBacklogItems);
-    EXPECT_EQ(std::vector<size_t>(perFrame.end() - CTCPSocket::kBacklogItems, perFrame.end()),
-              std::vector<size_t>(CTCPSocket::kBacklogItems, 1));
+    EXPECT_LE(perFrame.size(), 60u);  // no second's worth of lag is left standing
+    // The short queue left goes one per frame again.
+    ASSERT_GE(perFrame.size(), CTCPSocket::kShortQueue);
+    EXPECT_EQ(std::vector<size_t>(perFrame.end() - CTCPSocket::kShortQueue, perFrame.end()),
+              std::vector<size_t>(CTCPSocket::kShortQueue, 1));
 }
 
-TEST_F(TCPSocketTest, AFrameCatchesUpOnlyPastTheBacklogAndWithinItsBudget) {
-    constexpr size_t kLimit = CTCPSocket::kBacklogItems;
+TEST_F(TCPSocketTest, FramesCatchUpPastTheBacklogWithinTheirBudgetDownToAShortQueue) {
+    constexpr size_t kLimit = CTCPSocket::kBacklogItems, kShort = CTCPSocket::kShortQueue;
     struct Case {
         const char* what;
         size_t queued;
@@ -376,8 +377,8 @@ TEST_F(TCPSocketTest, AFrameCatchesUpOnlyPastTheBacklogAndWithinItsBudget) {
     };
     const Case cases[] = {
         {"a second's worth and one: still one", kLimit + 1, 500, 1},
-        {"one past that: one more, down to a second's worth", kLimit + 2, 500, 2},
-        {"a long queue: as many more as the budget holds", 200, 500, 5},
+        {"one past that: as many more as the budget holds", kLimit + 2, 500, 5},
+        {"a long queue: the same", 200, 500, 5},
         {"slow handling: one more all the same", 200, 10000, 2},
     };
     for (const Case& c : cases) {
@@ -389,10 +390,14 @@ TEST_F(TCPSocketTest, AFrameCatchesUpOnlyPastTheBacklogAndWithinItsBudget) {
         ASSERT_EQ(delegate->packets.size(), c.queued) << c.what;
         expectSubsFrom(delegate->packets, 0, c.what);
         EXPECT_EQ(perFrame.front(), c.firstFrame) << c.what;
+        // Once begun, the catch-up goes on over the frames until the queue is short.
+        const bool catchesUp = c.queued > kLimit + 1;
         size_t left = c.queued;
         for (size_t frame = 0; frame < perFrame.size(); ++frame) {
-            if (left <= kLimit + 1) {
+            if (left <= kShort + 1 || !catchesUp) {
                 EXPECT_EQ(perFrame[frame], 1u) << c.what << ", frame " << frame;
+            } else {
+                EXPECT_GT(perFrame[frame], 1u) << c.what << ", frame " << frame;
             }
             left -= perFrame[frame];
         }
@@ -421,8 +426,8 @@ TEST_F(TCPSocketTest, AHandlerThatLetsGoOrClosesEndsTheCatchUp) {
          },
          kAt, kAt, 0, 1},
         // What a later frame would still deliver before the close, this one may.
-        {"closes, keeping the rest", [&] { socket->socketCloseThread(); },
-         kQueued - CTCPSocket::kBacklogItems, kQueued, 0, 1},
+        {"closes, keeping the rest", [&] { socket->socketCloseThread(); }, kQueued - CTCPSocket::kShortQueue,
+         kQueued, 0, 1},
     };
     for (const Case& c : cases) {
         fresh();
