@@ -2,6 +2,7 @@
 #include "room/CGameManager.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/AutoScreen.h"
 #include "app/ProjectDefine.h"
@@ -67,22 +68,36 @@ bool CGameManager::init() {
     eng::ResetRegistry::add(&CGameManager::forgetInstance);
     addPlayField();
     addSystemMessageBar();
-    configReceived_ = false;
-    copyAccountData();
-    addManagers();
-    changeTableGuard_ = false;
-    resetGameClient();
-    shotClock_.fill(kShotInterval);
-    eng::NotificationCenter::getInstance().addObserver(
-        this, [this](eng::Ref* notify) { ccNotifyWithSocketDisc(notify); }, "ccNd_Socket_Disconnect");
-    showGuideOnce();
-    firstScenePending_ = true;
-    matchNumber_ = 1;
-    roundValue_ = 0;
-    firstRoundCountdown_ = kFirstRoundCountdown;
-    roundRunning_ = false;
     startVisit();
     return true;
+}
+
+void CGameManager::restartVisit() {
+    m_pGameClient = this;
+    // What the visit scheduled and listened for goes, and so does what it put on
+    // this layer (the waiting lock).
+    unscheduleAllCallbacks();
+    stopAllActions();
+    eng::NotificationCenter::getInstance().removeAllObservers(this);
+    waitingLock_ = nullptr;
+    std::vector<eng::RefPtr<eng::Node>> added;
+    for (eng::Node* child : getChildren())
+        if (child != gameScene_.get() && child != messageBar_.get() && child != traceManager_.get())
+            added.emplace_back(child);
+    for (const auto& child : added) removeChild(child.get());
+    // New managers come onto the first scene; the path store keeps its thread.
+    eng::Node* const managers[] = {fishManager_.get(),     bulletManager_.get(), cannonManager_.get(),
+                                   lockFishManager_.get(), blastMachine_.get(),  coinManager_.get()};
+    for (eng::Node* layer : managers) layer->removeFromParent();
+    gameScene_->restoreFirstScene();
+    // A bar that never got a text is as it was made.
+    if (!messageBar_->getTexts().empty()) {
+        removeChild(messageBar_.get());
+        addSystemMessageBar();
+    }
+    traceManager_->Clear();
+    traceManager_->StartBuilder();
+    startVisit();
 }
 
 void CGameManager::addPlayField() {
@@ -124,9 +139,12 @@ void CGameManager::addManagers() {
         layer->setPosition(0, 0);
         gameScene_->addChild(layer, zOrder);
     }
-    traceManager_ = CTraceManager::create();
-    traceManager_->LoadTraces(CTraceManager::kTraceFile);
-    addChild(traceManager_.get());
+    // A restarted visit keeps its path store.
+    if (!traceManager_) {
+        traceManager_ = CTraceManager::create();
+        traceManager_->LoadTraces(CTraceManager::kTraceFile);
+        addChild(traceManager_.get());
+    }
     fishManager_->setTraceManager(traceManager_.get());
 }
 
@@ -138,6 +156,29 @@ void CGameManager::showGuideOnce() {
 }
 
 void CGameManager::startVisit() {
+    initDelegate();
+    configReceived_ = false;
+    config_ = {};
+    copyAccountData();
+    addManagers();
+    changeTableGuard_ = false;
+    tableChangeHandled_ = false;
+    propLabelsLive_ = true;
+    pendingLockFish_ = pendingAutoFire_ = pendingAcc_ = pendingPrize_ = 0;
+    ownBulletKind_ = ownMultiple_ = 0;
+    frozen_ = false;
+    lockFishState_ = accState_ = lockTableState_ = autoFireState_ = kSkillIdle;
+    for (auto& queue : fireBuf_) queue.clear();
+    resetGameClient();
+    shotClock_.fill(kShotInterval);
+    eng::NotificationCenter::getInstance().addObserver(
+        this, [this](eng::Ref* notify) { ccNotifyWithSocketDisc(notify); }, "ccNd_Socket_Disconnect");
+    showGuideOnce();
+    firstScenePending_ = true;
+    matchNumber_ = 1;
+    roundValue_ = 0;
+    firstRoundCountdown_ = kFirstRoundCountdown;
+    roundRunning_ = false;
     GetFrameManager()->setLayerDefaultValue();
     CFrameData* hub = GetFrameData();
     hub->setGameDelegate(this);

@@ -105,6 +105,12 @@ public:
     static eng::Scene* gameManagerScene();
     // The live controller, or null.
     static CGameManager* GetInstance() { return m_pGameClient; }
+    // Begins the visit again as a new room would (new managers, the first
+    // scene, no timers, lock, queued shots or paths, an empty message bar),
+    // keeping the play field's pictures and the path thread: for a process that
+    // runs visit after visit (the fuzz target). The hub, the session store and
+    // the frame manager are left as they are.
+    void restartVisit();
 
     ~CGameManager() override;
     void onEnter() override;

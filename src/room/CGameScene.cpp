@@ -78,15 +78,39 @@ std::string CGameScene::musicFile(int style) {
 }
 
 void CGameScene::initGameView() {
+    addFirstBackground();
+    playSound(kFirstMusic, GameSoundManager::kPlayMusic);
+    addWater();
+    std::srand(static_cast<unsigned>(eng::Clock::nowMillis()));
+}
+
+void CGameScene::addFirstBackground() {
     const eng::Size& size = CAutoScreen::sceneSize;
     eng::Sprite* background = pictureOrEmpty(kFirstBackground);
     background->setScale(CAutoScreen::sceneScale);
     background->setPosition(size.width / 2, size.height / 2);
     background->setName(kCurrentName);
     addChild(background);
+}
+
+void CGameScene::restoreFirstScene() {
+    for (const SceneChange& change : changes_) {
+        removeChild(change.background.get());
+        playSound("", GameSoundManager::kStopEffect, static_cast<int>(change.waveEffect));
+    }
+    changes_.clear();
+    // Only a scene change puts another background in front.
+    if (style_ != kInitialStyle) {
+        if (eng::Node* current = getChildByName(kCurrentName)) removeChild(current);
+        addFirstBackground();
+        style_ = kInitialStyle;
+    }
+    setRotation(0);
+    if (eng::Node* background = getCurrentBackground()) background->setRotation(0);
+    touched_ = false;
+    touchPoint_ = {-1, -1};
+    CGameData::getInstance()->setRoomSceneFlag(true);
     playSound(kFirstMusic, GameSoundManager::kPlayMusic);
-    addWater();
-    std::srand(static_cast<unsigned>(eng::Clock::nowMillis()));
 }
 
 void CGameScene::addWater() {

@@ -51,6 +51,11 @@ public:
     void SetSwitchSceneStyle();
     void SetSwitchSceneStyleEnded(eng::Node* background);
     void removeAllFish();
+    // Back to the field as it was made: the scene changes under way go with
+    // their wave sounds, the first background and its music return, nothing
+    // is turned or touched, and the session knows the field again. The water
+    // and the layers the room added stay.
+    void restoreFirstScene();
     void resetGameView() {}
     void LoadGameResource() {}
 
@@ -78,6 +83,7 @@ protected:
 
 private:
     void initGameView();
+    void addFirstBackground();
     void addWater();
     eng::Sprite* addWave(eng::Sprite* background, bool turned);
     void pickLockTarget(const eng::Vec2& point);

@@ -92,6 +92,19 @@ size_t CTraceBuilder::WaitingCount() {
     return waiting_.size();
 }
 
+void CTraceBuilder::Clear() {
+    if (requestsOpen_) return;  // this thread holds the request lock
+    {
+        std::unique_lock<std::mutex> lock(requestMutex_);
+        batchDone_.wait(lock, [this] { return !building_; });
+        requests_.clear();
+        batchCounter_.store(0);
+    }
+    // No batch can start now: only the main thread queues requests.
+    std::lock_guard<std::mutex> lock(waitingMutex_);
+    waiting_.clear();
+}
+
 void CTraceBuilder::TakeDue(std::vector<CWaitingTrace>& due) {
     std::lock_guard<std::mutex> lock(waitingMutex_);
     size_t kept = 0;
@@ -116,6 +129,7 @@ bool CTraceBuilder::TakeBatch(std::vector<FishTraceInfoEx>& batch,
     if (!running_.load()) return false;
     batch.swap(requests_);
     library = library_;
+    building_ = true;
     return true;
 }
 
@@ -135,5 +149,10 @@ void CTraceBuilder::Run() {
         batchCounter_.store(NextBatch(batchCounter_.load()));
         HandBack(done);
         done.clear();
+        {
+            std::lock_guard<std::mutex> lock(requestMutex_);
+            building_ = false;
+        }
+        batchDone_.notify_all();
     }
 }

@@ -83,6 +83,11 @@ public:
     CTraceRequests LockRequests();
     size_t PendingRequests();
     size_t WaitingCount();
+    // Drops the queued requests and the paths waiting for the main thread, once
+    // the batch in hand (if any) has come back, and counts batches from 0
+    // again: nothing asked before reaches the main thread. The thread stays as
+    // it is (running or not); inside a request batch nothing is done.
+    void Clear();
 
     // Once per frame: counts every waiting path down by kFrameTime and appends,
     // in list order, those whose remaining delay is below kFrameTime (and every
@@ -102,6 +107,8 @@ private:
     std::vector<FishTraceInfoEx> requests_;
     std::shared_ptr<const CTraceLibrary> library_;
     bool requestsOpen_ = false;  // main thread only: a CTraceRequests holds the lock
+    bool building_ = false;      // under the request lock: a batch is taken and not yet handed back
+    std::condition_variable batchDone_;
 
     std::mutex waitingMutex_;
     std::vector<CWaitingTrace> waiting_;

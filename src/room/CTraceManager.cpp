@@ -35,6 +35,11 @@ bool CTraceManager::LoadTraces(const std::string& fileName) {
     return !bytes.empty();
 }
 
+void CTraceManager::Clear() {
+    builder_.Clear();
+    due_.clear();
+}
+
 void CTraceManager::OnFrame(float /*dt*/) {
     // A listener may let this node go while it is told.
     eng::RefPtr<CTraceManager> keep(this);

@@ -50,6 +50,9 @@ public:
     void StopBuilder() { builder_.Stop(); }
     size_t PendingRequests() { return builder_.PendingRequests(); }
     size_t WaitingCount() { return builder_.WaitingCount(); }
+    // Forgets every request and every path not yet handed over, as a new store
+    // would have none (see CTraceBuilder::Clear); the library stays.
+    void Clear();
 
     // The library's operations, for the main thread's own reads.
     bool GetTracePos(int32_t path, int32_t index, FPointAngle& out) const;

@@ -164,6 +164,27 @@ TEST_F(GameSceneTest, OverlappingChangesEachStopTheirOwnWave) {
     EXPECT_EQ(field->getBackgroundStyle(), 2);
 }
 
+TEST_F(GameSceneTest, RestoringTheFirstSceneEndsTheChangesUnderWayAndUnturnsTheField) {
+    room->OnUserEnter(addUser(kSelf, 0));
+    field->SetSwitchSceneStyle();
+    step(1.5f);
+    field->SetSwitchSceneStyle();
+    const CGameScene::SceneChange slide = field->getSceneChanges().at(0);
+    touch(100, 100);
+    field->restoreFirstScene();
+    EXPECT_EQ(field->getBackgroundStyle(), CGameScene::kInitialStyle);
+    EXPECT_TRUE(field->getSceneChanges().empty());
+    EXPECT_EQ(slide.background->getParent(), nullptr);
+    EXPECT_FALSE(audio().isEffectActive(slide.waveEffect));
+    EXPECT_EQ(audio().currentMusic(), CGameScene::kFirstMusic);
+    ASSERT_EQ(backgroundsShown().size(), 1u);
+    EXPECT_EQ(field->getCurrentBackground()->getTexture(), picture(CGameScene::kFirstBackground));
+    EXPECT_EQ(field->getCurrentBackground()->getRotation(), 0);
+    EXPECT_EQ(field->getRotation(), 0);
+    EXPECT_FALSE(field->getTouchFlag());
+    EXPECT_TRUE(CGameData::getInstance()->getRoomSceneFlag());
+}
+
 TEST_F(GameSceneTest, FishThatCameDuringAChangeOutliveItsEnd) {
     configure();
     CFishManager* fishes = room->getFishManager();

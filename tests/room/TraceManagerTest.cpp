@@ -191,6 +191,39 @@ TEST_F(TraceManagerTest, ManyRequestsFromTheMainThreadArriveInOrderPerFish) {
     EXPECT_GT(manager->GetBatchCounter(), 0);
 }
 
+TEST_F(TraceManagerTest, ClearForgetsWaitingPathsAndQueuedRequestsAndCountsBatchesAgain) {
+    add({request(1, 1.0f)});
+    waitBuilt(1);
+    manager->StopBuilder();
+    add({request(2, 0)});
+    ASSERT_EQ(manager->PendingRequests(), 1u);
+    manager->Clear();
+    EXPECT_EQ(manager->WaitingCount(), 0u);
+    EXPECT_EQ(manager->PendingRequests(), 0u);
+    EXPECT_EQ(manager->GetBatchCounter(), 0);
+    ASSERT_TRUE(manager->StartBuilder());
+    add({request(3, 0)});
+    waitBuilt(1);
+    manager->OnFrame(0);
+    EXPECT_EQ(listener.readyIds(), (std::vector<int32_t>{3}));
+    EXPECT_TRUE(listener.dropped.empty());
+}
+
+TEST_F(TraceManagerTest, ClearWaitsForTheBatchInHandSoNoneOfItComesBack) {
+    constexpr size_t kBig = 3000;
+    std::vector<FishTraceInfoEx> big;
+    for (size_t i = 0; i < kBig; ++i) big.push_back(request(static_cast<int32_t>(i), 0));
+    add(big);
+    ASSERT_TRUE(waitUntil([&] { return manager->PendingRequests() == 0; }));  // the builder has it
+    manager->Clear();
+    EXPECT_EQ(manager->WaitingCount(), 0u);
+    // The builder waits for new requests: what it built before never arrives.
+    add({request(-1, 0)});
+    waitBuilt(1);
+    manager->OnFrame(0);
+    EXPECT_EQ(listener.readyIds(), (std::vector<int32_t>{-1}));
+}
+
 TEST_F(TraceManagerTest, StopWhileBusyFinishesTheBatchInHandJoinsAndRestarts) {
     constexpr size_t kBig = 3000;
     std::vector<FishTraceInfoEx> big;
