@@ -683,9 +683,12 @@ void LobbyScene::runEntryPrompts() {
         session->dailyActivityPrompt = false;
     }
     if (settings.getIntegerForKey(kNewbieGuideFlag) == 0) {
-        setKeypadEnabled(false);
         settings.setIntegerForKey(kNewbieGuideFlag, 1);
+        // The back key waits for the guide's end only when a guide came up.
+        eng::Node* const overlayBefore = GetFrameManager()->getCurrentMiddleTopNode();
         PostLayerNotification(screen::kNewbieGuideLayer, "");
+        eng::Node* const overlay = GetFrameManager()->getCurrentMiddleTopNode();
+        setKeypadEnabled(!overlay || overlay == overlayBefore);
     }
 }
 

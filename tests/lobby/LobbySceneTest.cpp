@@ -240,7 +240,7 @@ TEST_F(LobbySceneTest, EntryPromptsOpenTheGuideOnceAndTheDaysActivity) {
     EXPECT_EQ(routes, (Routes{{"CActivityLayer", ""}, {"NewbieGuideLayer", ""}}));
     EXPECT_FALSE(CSingClass::singleClass()->dailyActivityPrompt);
     EXPECT_EQ(settings.getIntegerForKey("NewbieGuideFlag"), 1);
-    EXPECT_FALSE(lobby->isKeypadEnabled());
+    EXPECT_TRUE(lobby->isKeypadEnabled());  // no guide came up: the back key works
 
     // Already shown today, guide seen: nothing.
     routes.clear();
@@ -252,6 +252,26 @@ TEST_F(LobbySceneTest, EntryPromptsOpenTheGuideOnceAndTheDaysActivity) {
     step(0.2f);
     EXPECT_TRUE(routes.empty());
     EXPECT_TRUE(CSingClass::singleClass()->dailyActivityPrompt);
+}
+
+// The lobby waits for a guide's end with its back key off only while a guide shows.
+TEST_F(LobbySceneTest, AGuideThatComesUpTakesTheBackKey) {
+    eng::UserDefault::getInstance().setIntegerForKey("NewbieGuideFlag", 0);
+    eng::NotificationCenter& center = eng::NotificationCenter::getInstance();
+    eng::RefPtr<eng::Layer> guide(eng::Layer::create());
+    center.addObserver(
+        guide.get(),
+        [this, &guide](eng::Ref* object) {
+            auto* request = dynamic_cast<CNotify*>(object);
+            if (request && request->getText(0) == "NewbieGuideLayer")
+                GetFrameManager()->getRootLayer()->addChild(guide.get(), 3, CFrameManager::kMiddleOverlayTag);
+        },
+        "ccNd_LayerNotify");
+    ASSERT_NE(makeLobby(), nullptr);
+    step(0.15f);
+    EXPECT_EQ(lobby->getChildByTag(CFrameManager::kMiddleOverlayTag), guide.get());
+    EXPECT_FALSE(lobby->isKeypadEnabled());
+    center.removeAllObservers(guide.get());
 }
 
 TEST_F(LobbySceneTest, TheBackKeyClosesAnOverlayAndRefreshesTheGoldElseLeavesForTheLogin) {

@@ -170,7 +170,7 @@ TEST_F(ExitTest, TheBackKeyAsksFirstAndTheConfirmationLeaves) {
     yes->release();
     room->ccAlertButtonExitRoomWithIndex(yes.get());
     EXPECT_EQ(CGameData::getInstance()->getTableChangeState(), 2);
-    EXPECT_EQ(GetFrameManager()->getLockText(), "确定要离开房间吗？");
+    EXPECT_EQ(GetFrameManager()->getLockText(), "正在离开房间,请稍后");
     EXPECT_EQ(CGameData::getInstance()->getScore(), 4321);
     EXPECT_FALSE(room->getTraceManager()->IsRunning());
     EXPECT_TRUE(hasCall(audio(), "stopBackgroundMusic"));

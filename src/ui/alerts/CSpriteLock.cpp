@@ -1,11 +1,13 @@
 #include "ui/alerts/CSpriteLock.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/director/Director.h"
 #include "engine/draw/Animate.h"
 #include "engine/draw/Animation.h"
+#include "engine/draw/LabelTTF.h"
 #include "engine/draw/Sprite.h"
 #include "engine/draw/SpriteFrame.h"
 #include "engine/input/TouchDispatcher.h"
@@ -25,6 +27,10 @@ constexpr uint8_t kVeilOpacity = 80;
 constexpr float kTextLift = 38;
 constexpr float kSpinnerDrop = 30;
 constexpr float kLogoDrop = 65;
+// Room the box leaves either side of its text.
+constexpr float kTextMargin = 30;
+// The most dots the waiting text grows by.
+constexpr const char* kMostDots = " . . .";
 // A touch priority that means "do not take touches".
 constexpr int kNoTouchPriority = 1000;
 
@@ -86,6 +92,7 @@ void CSpriteLock::setLockBack() {
     background_ = CSpriteImage::spriteImageWithTexture(texture, rect);
     if (!background_) return;
     // A frame stored turned in its atlas is shown by turning it back.
+    backgroundTurned_ = rotated;
     if (rotated) background_->setRotation(-90);
     const eng::Size size = screenSize();
     background_->setPosition(size.width / 2, size.height / 2);
@@ -112,6 +119,27 @@ void CSpriteLock::placeText() {
     const eng::Size size = screenSize();
     const float width = waitLabel_->getContentSize().width;
     waitLabel_->setPosition((size.width - width) / 2, size.height / 2 + kTextLift);
+    fitBackground();
+}
+
+// The box is centred and the text starts where its plain form is centred: the box
+// is widened past its picture where the text's right end, with its most dots, and
+// a margin on both sides need it.
+void CSpriteLock::fitBackground() {
+    if (!background_ || !waitLabel_) return;
+    const float plain = waitLabel_->getContentSize().width;
+    eng::LabelTTF* longest = eng::LabelTTF::create(waitLabel_->getShownText() + kMostDots, kFont, kFontSize);
+    const float dotted = longest ? longest->getContentSize().width : plain;
+    const float needed = 2 * dotted - plain + 2 * kTextMargin;
+    const eng::Size picture = background_->getContentSize();
+    const float shownWidth = backgroundTurned_ ? picture.height : picture.width;
+    if (shownWidth <= 0) return;
+    const float scale = std::max(1.0f, needed / shownWidth);
+    if (backgroundTurned_) {
+        background_->setScaleY(scale);
+    } else {
+        background_->setScaleX(scale);
+    }
 }
 
 void CSpriteLock::addSpinner() {

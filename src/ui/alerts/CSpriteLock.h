@@ -53,10 +53,12 @@ public:
 private:
     static CSpriteLock* make();
     void placeText();
+    void fitBackground();
     void addSpinner();
 
     eng::LayerColor* veil_ = nullptr;  // children
     eng::Sprite* background_ = nullptr;
+    bool backgroundTurned_ = false;  // its frame is stored turned in its atlas
     CSpriteLabel* waitLabel_ = nullptr;
     CSpriteImage* logo_ = nullptr;
     eng::Sprite* spinner_ = nullptr;

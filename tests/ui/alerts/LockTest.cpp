@@ -39,6 +39,33 @@ TEST_F(LockTest, BuildsVeilBackgroundTextAndSpinner) {
     EXPECT_EQ(lock->getChildByTag(CSpriteLock::kSpinnerTag)->getPosition(), eng::Vec2(512, 290));
 }
 
+// The text with its most dots lies inside the box, whatever its length; a short
+// text keeps the picture as it is.
+TEST_F(LockTest, TheBoxHoldsItsTextWithEveryDot) {
+    struct Case {
+        const char* text;
+        bool widened;
+    } cases[] = {
+        {"请稍候", false}, {"准备进入大厅,请稍后", true}, {"正在离开房间,请稍后,正在离开房间,请稍后", true}};
+    for (const Case& c : cases) {
+        CSpriteLock* lock = show("");
+        lock->setLockString(c.text);
+        eng::Sprite* box = lock->getBackground();
+        ASSERT_NE(box, nullptr);
+        CSpriteLabel* label = lock->getWaitLabel();
+        float right = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            fishtest::stepFrames(1);
+            right = std::max(right, label->getPosition().x + label->getContentSize().width);
+        }
+        const float half = box->getContentSize().width * box->getScaleX() / 2;
+        EXPECT_LE(512 - half, label->getPosition().x) << c.text;
+        EXPECT_LE(right, 512 + half) << c.text;
+        EXPECT_EQ(box->getScaleX() > 1, c.widened) << c.text;
+        lock->removeFromParent();
+    }
+}
+
 TEST_F(LockTest, ANewTextKeepsItsDotsAndNeverShowsTheOldOne) {
     CSpriteLock* lock = show("正在登录");
     fishtest::stepFrames(30);  // some dots on the first text
