@@ -73,6 +73,7 @@ int runHeadless(const Options& options, std::vector<ScriptLine> script) {
         clock.advanceMillis(f * 1000LL / kStepsPerSecond - (f - 1) * 1000LL / kStepsPerSecond);
         if (options.realTime)
             std::this_thread::sleep_until(started + std::chrono::milliseconds(f * 1000LL / kStepsPerSecond));
+        if (host.isQuitAsked()) break;
     }
     if (!host.isScriptFinished())
         eng::Log::info("host: the script had lines after the last frame (%d)", times.count);

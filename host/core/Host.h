@@ -44,6 +44,9 @@ public:
     void foreground() override;
     void screenshot(const std::string& file) override;
     std::optional<eng::Vec2> findNode(const std::string& name) override;
+    void quit() override { quitAsked_ = true; }
+    // A script's quit line ran: the run ends after this frame.
+    bool isQuitAsked() const { return quitAsked_; }
 
 private:
     void queueScheduledShots();
@@ -54,6 +57,7 @@ private:
     ScriptPlayer script_;
     std::vector<std::string> shots_;  // to write after this frame is drawn
     bool inBackground_ = false;
+    bool quitAsked_ = false;
     int frame_ = 0;
     std::string error_;
 };

@@ -25,6 +25,7 @@ constexpr Command kCommands[] = {
     {"screenshot", Kind::Screenshot, Command::Text},
     {"tap", Kind::Tap, Command::Text},
     {"wait-for", Kind::WaitFor, Command::TextAndFrames},
+    {"quit", Kind::Quit, Command::None},
 };
 
 const char* usageOf(Command::Arguments arguments) {
@@ -147,6 +148,9 @@ bool ScriptPlayer::runLine(const ScriptLine& line, int frame, ScriptTarget& targ
             break;
         case Kind::Screenshot:
             target.screenshot(line.argument);
+            break;
+        case Kind::Quit:
+            target.quit();
             break;
         case Kind::Tap: {
             std::optional<eng::Vec2> centre = target.findNode(line.argument);

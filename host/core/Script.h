@@ -10,7 +10,7 @@ namespace fishhost {
 
 // One line of a host script: "FRAME COMMAND ARGS", e.g. "30 down 100 200".
 struct ScriptLine {
-    enum class Kind { Down, Move, Up, Back, Background, Foreground, Screenshot, Tap, WaitFor };
+    enum class Kind { Down, Move, Up, Back, Background, Foreground, Screenshot, Tap, WaitFor, Quit };
     int lineNumber = 0;
     int frame = 0;
     Kind kind = Kind::Back;
@@ -40,6 +40,8 @@ public:
     virtual void screenshot(const std::string& file) = 0;
     // The world centre of a visible node of this name in the running scene.
     virtual std::optional<eng::Vec2> findNode(const std::string& name) = 0;
+    // The run ends after this frame.
+    virtual void quit() = 0;
 };
 
 // Plays a script frame by frame. A wait-for holds every later line back until its node

@@ -155,6 +155,7 @@ int runWindow(const Options& options, std::vector<ScriptLine> script) {
         if (!host.frame(std::min(dt, kLongestStep))) return userError(host.error());
         SDL_GL_SwapWindow(w.window);
         if (options.frames > 0 && host.getFrameNumber() >= options.frames) open = false;
+        if (host.isQuitAsked()) open = false;
     }
     eng::Log::info("host: the window closed after %d frames", host.getFrameNumber());
     return 0;

@@ -161,6 +161,14 @@ TEST_F(FishgameRunTest, ScreenshotEveryNFramesNamesThemByFrame) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/every/frame-000011.png"));
 }
 
+// A script's quit line ends the run at its frame, before the frames it would have run.
+TEST_F(FishgameRunTest, AQuitLineEndsTheRunAtItsFrame) {
+    write("quit.txt", "25 quit\n");
+    Result r = run(program("--headless --size 64x36 --frames 100 --script " + dir + "/quit.txt"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("host: 25 frames headless"), std::string::npos) << r.output;
+}
+
 TEST_F(FishgameRunTest, UserErrorsAreOneLineAndStatusOne) {
     write("bad.txt", "1 back\n2 fly 3 4\n");
     write("lost.txt", "5 tap nobody\n");

@@ -28,9 +28,10 @@ TEST(ScriptParseTest, EveryCommandWithItsArguments) {
         "5 foreground\n"
         "6 screenshot out/a.png\n"
         "7 tap fish1\n"
-        "8 wait-for title 30\n");
+        "8 wait-for title 30\n"
+        "9 quit\n");
     ASSERT_EQ(s.error, "");
-    ASSERT_EQ(s.lines.size(), 9u);
+    ASSERT_EQ(s.lines.size(), 10u);
     EXPECT_EQ(s.lines[0].lineNumber, 3);
     EXPECT_EQ(s.lines[0].kind, Kind::Down);
     EXPECT_EQ(s.lines[0].point, (eng::Vec2{10, 20.5f}));
@@ -44,6 +45,7 @@ TEST(ScriptParseTest, EveryCommandWithItsArguments) {
     EXPECT_EQ(s.lines[7].argument, "fish1");
     EXPECT_EQ(s.lines[8].argument, "title");
     EXPECT_EQ(s.lines[8].frames, 30);
+    EXPECT_EQ(s.lines[9].kind, Kind::Quit);
 }
 
 TEST(ScriptParseTest, ABadLineIsNamedByItsNumber) {
@@ -86,6 +88,7 @@ public:
     void background() override { log("background"); }
     void foreground() override { log("foreground"); }
     void screenshot(const std::string& file) override { log("screenshot " + file); }
+    void quit() override { log("quit"); }
     std::optional<eng::Vec2> findNode(const std::string& name) override {
         if (!nodes.count(name)) return std::nullopt;
         return eng::Vec2{50, 60};
@@ -104,12 +107,12 @@ ScriptPlayer playerOf(const char* text) {
 }
 
 TEST(ScriptPlayerTest, LinesRunAtTheirFramesInOrder) {
-    ScriptPlayer player = playerOf("0 background\n2 down 1 2\n2 up 1 2\n4 screenshot a.png\n");
+    ScriptPlayer player = playerOf("0 background\n2 down 1 2\n2 up 1 2\n4 screenshot a.png\n5 quit\n");
     FakeTarget target;
     for (target.frame = 1; target.frame <= 5; ++target.frame)
         ASSERT_TRUE(player.runFrame(target.frame, target));
-    EXPECT_EQ(target.calls,
-              (std::vector<std::string>{"1 background", "2 down 1 2", "2 up 1 2", "4 screenshot a.png"}));
+    EXPECT_EQ(target.calls, (std::vector<std::string>{"1 background", "2 down 1 2", "2 up 1 2",
+                                                      "4 screenshot a.png", "5 quit"}));
     EXPECT_TRUE(player.isFinished());
 }
 
