@@ -19,6 +19,7 @@
 #include "engine/draw/TextureCache.h"
 #include "engine/platform/Dictionary.h"
 #include "engine/platform/NotificationCenter.h"
+#include "engine/scene/LayerColor.h"
 #include "media/CResourcesManager.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
@@ -54,6 +55,9 @@ constexpr float kStarScale = 1.5f;
 constexpr float kStarTurn = 360;
 constexpr float kTipFontSize = 25;
 constexpr int16_t kTintRed = 100;
+// The tip's dark backing: the light sand behind it left the pulsing yellow hard to read.
+const eng::Color4B kTipBacking{0, 0, 0, 120};
+constexpr float kTipPadding = 10;
 
 constexpr const char* kDigitsMap = "UI/score_num_big.png";
 constexpr float kDigitWidth = 36;
@@ -235,6 +239,8 @@ void CLoadingResLayer::placeTipLabel() {
     tipLabel_ = CSpriteLabel::spriteLabelWithString("", CSpriteLabel::getDefaultFontName(), kTipFontSize);
     tipLabel_->setColor(eng::Color3B{255, 255, 0});
     tipLabel_->setPosition(bar.x, bar.y - kTipDrop);
+    tipBacking_ = eng::LayerColor::create(kTipBacking);
+    addChild(tipBacking_);
     showRandomTip();
     tipLabel_->runAction(eng::RepeatForever::create(
         eng::Sequence::create({eng::TintBy::create(1, kTintRed, 0, 0),
@@ -244,8 +250,18 @@ void CLoadingResLayer::placeTipLabel() {
 
 // Without tips the label stays empty.
 void CLoadingResLayer::showRandomTip() {
-    if (instructions_.empty()) return;
-    tipLabel_->setString(instructions_[random_() % instructions_.size()]);
+    if (!instructions_.empty()) tipLabel_->setString(instructions_[random_() % instructions_.size()]);
+    fitTipBacking();
+}
+
+// The backing holds the tip's text with a margin; without a text it does not show.
+void CLoadingResLayer::fitTipBacking() {
+    const eng::Size text = tipLabel_->getContentSize();
+    tipBacking_->setVisible(text.width > 0);
+    const eng::Size size(text.width + 2 * kTipPadding, text.height + kTipPadding);
+    tipBacking_->changeWidthAndHeight(size.width, size.height);
+    const eng::Vec2 centre = tipLabel_->getPosition();
+    tipBacking_->setPosition(centre.x - size.width / 2, centre.y - size.height / 2);
 }
 
 void CLoadingResLayer::changeGameInstruction(float) {

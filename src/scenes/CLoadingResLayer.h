@@ -14,6 +14,7 @@ class LabelAtlasEx;
 
 namespace eng {
 class Dictionary;
+class LayerColor;
 class ProgressTimer;
 class Sprite;
 class Texture2D;
@@ -83,6 +84,7 @@ public:
     eng::Sprite* getLoadingAnimation() const { return loadingAnimation_; }
     eng::Sprite* getStar() const { return star_; }
     CSpriteLabel* getTipLabel() const { return tipLabel_; }
+    eng::LayerColor* getTipBacking() const { return tipBacking_; }
     eng::Sprite* getStartTimePicture() const { return startTimePicture_; }
     LabelAtlasEx* getStartTimeDigits() const { return startTimeDigits_; }
     eng::Sprite* getSecondsPicture() const { return secondsPicture_; }
@@ -102,6 +104,7 @@ private:
     void placeStar();
     void placeTipLabel();
     void showRandomTip();
+    void fitTipBacking();
     void finishLoading();
     void buildMatchLine();
     void placeMatchDigits();
@@ -134,6 +137,7 @@ private:
     eng::Sprite* loadingAnimation_ = nullptr;
     eng::Sprite* star_ = nullptr;
     CSpriteLabel* tipLabel_ = nullptr;
+    eng::LayerColor* tipBacking_ = nullptr;
     eng::Sprite* startTimePicture_ = nullptr;
     LabelAtlasEx* startTimeDigits_ = nullptr;
     eng::Sprite* secondsPicture_ = nullptr;

@@ -24,6 +24,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "protocol/AlertHandler.h"
 #include "protocol/CFrameData.h"
@@ -187,6 +188,19 @@ TEST_F(LoadingLayerTest, ThePiecesStandAboutTheBarAsTheScreenIsBuilt) {
     EXPECT_EQ(tip->getFontSize(), 25);
     EXPECT_EQ(tip->getColor(), (eng::Color3B{255, 255, 0}));
     EXPECT_THAT(tip->getString(), testing::AnyOfArray(kTip));
+    // A dark backing behind the tip holds its whole text.
+    eng::LayerColor* backing = layer->getTipBacking();
+    ASSERT_NE(backing, nullptr);
+    EXPECT_TRUE(backing->isVisible());
+    EXPECT_LT(backing->getOpacity(), 255);
+    const eng::Rect text = tip->getBoundingBox(), behind = backing->getBoundingBox();
+    EXPECT_TRUE(behind.containsPoint({text.getMinX(), text.getMinY()}) &&
+                behind.containsPoint({text.getMaxX(), text.getMaxY()}));
+    // Drawn first: the same drawing order, and added before the tip.
+    const std::vector<eng::Node*>& children = layer->getChildren();
+    EXPECT_EQ(backing->getZOrder(), tip->getZOrder());
+    EXPECT_LT(std::find(children.begin(), children.end(), backing),
+              std::find(children.begin(), children.end(), tip));
     EXPECT_EQ(layer->getStartTimeDigits(), nullptr);  // no match line outside match rooms
 
     eng::Director::getInstance()->step(1.0f / 60);
@@ -302,6 +316,7 @@ TEST_F(LoadingLayerTest, WithoutTipsTheLabelStaysEmpty) {
     EXPECT_TRUE(layer->getInstructions().empty());
     stepSeconds(9);
     EXPECT_EQ(layer->getTipLabel()->getString(), "");
+    EXPECT_FALSE(layer->getTipBacking()->isVisible());
 }
 
 TEST_F(LoadingLayerTest, AMatchRoomShowsTheStartTimeAndTheEnrolmentFromTheNotice) {
