@@ -15,6 +15,7 @@
 #include "engine/draw/ArmatureData.h"
 #include "engine/draw/ArmatureDataManager.h"
 #include "engine/draw/BMFontConfiguration.h"
+#include "engine/draw/Image.h"
 #include "engine/draw/ParticleSystem.h"
 #include "engine/draw/SpriteFrame.h"
 #include "engine/draw/SpriteFrameCache.h"
@@ -447,6 +448,23 @@ TEST_F(AssetPackTest, PicturesNamedByTheCodeLoadAtTheirCellSizes) {
         }
         if (c.height) {
             EXPECT_EQ(texture->getPixelsHigh(), c.height) << c.name;
+        }
+    }
+}
+
+// The backgrounds' sand reaches both side edges: an edge that stopped short showed as a
+// dark strip at the side of a wide screen.
+TEST_F(AssetPackTest, BackgroundSandReachesBothEdges) {
+    for (const char* name : {"LayerLoad/enter_room_bg.jpg", "LogScene/bg.jpg", "Scene/bg1.jpg"}) {
+        const std::vector<uint8_t> bytes = eng::FileUtils::getInstance().getFileData(name);
+        eng::Image image;
+        ASSERT_TRUE(image.initWithBytes(bytes)) << name;
+        const int w = image.getWidth(), h = image.getHeight();
+        const int y = h * 97 / 100;  // below the sand's wavy edge and the rocks
+        for (int x : {0, w - 1}) {
+            const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            const uint8_t red = image.getPixels()[at], blue = image.getPixels()[at + 2];
+            EXPECT_GT(red, blue) << name << " at x " << x;  // sand, not the blue water
         }
     }
 }

@@ -28,7 +28,8 @@ def seabed(w, h, hue, seed):
             draw.rgba(ctx, (1, 1, 1, 0.06))
             ctx.fill()
         ctx.move_to(0, h * 0.82)
-        for x in range(0, w + 1, 32):
+        # The sand's edge runs to the right edge, whatever the width.
+        for x in list(range(0, w, 32)) + [w]:
             ctx.line_to(x, h * 0.82 + 14 * math.sin(x / 90 + seed))
         ctx.line_to(w, h)
         ctx.line_to(0, h)
