@@ -62,6 +62,8 @@ constexpr const char* kSameDayTime = "sameDayTime";
 constexpr float kNoticeFontSize = 28;
 constexpr float kNoticeStep = 3.0f;
 constexpr float kNoticeFactor = 1.0f;
+// The horn bar's rim, which the ticker and its edge line stay inside.
+constexpr float kNoticeRim = 4;
 const eng::Color4F kNoticeBackground{0, 0, 0, 0.1f};
 const eng::Color3B kNoticeTextColour{0, 0, 0};
 
@@ -658,16 +660,19 @@ void LobbyScene::onEnter() {
     if (!rollingNotice_) addRollingNotice();
 }
 
-// Placed by the horn in the layout (the point is the layout's, the ticker the
-// horn bar's child), as high as the bar: a taller ticker's edge would cross
-// the user panel above it.
+// Starts right of the horn (the point is the layout's, the ticker the horn bar's
+// child) and fills the rest of the bar inside its rim, edge line included: a
+// taller ticker's edge stood out of the bar and crossed the user panel above it.
 void LobbyScene::addRollingNotice() {
     if (!hornImage_ || !hornBar_ || !hornBar_->getParent()) return;
     const eng::Size horn = hornImage_->getContentSize();
     const eng::Vec2 at(hornImage_->getPositionX() + 0.7f * horn.width,
                        hornImage_->getPositionY() - 0.6f * horn.height);
-    const eng::Vec2 inBar = hornBar_->convertToNodeSpace(hornBar_->getParent()->convertToWorldSpace(at));
-    const eng::Size size(0.78f * hornBar_->getContentSize().width, hornBar_->getContentSize().height);
+    const eng::Size bar = hornBar_->getContentSize();
+    const float left = hornBar_->convertToNodeSpace(hornBar_->getParent()->convertToWorldSpace(at)).x;
+    const eng::Vec2 inBar(left, kNoticeRim);
+    const eng::Size size(std::max(0.0f, bar.width - kNoticeRim - left),
+                         std::max(0.0f, bar.height - 2 * kNoticeRim));
     rollingNotice_ = CRollingSubtitle::create(inBar, size, kNoticeBackground, 0, kNoticeFontSize, kNoticeStep,
                                               kNoticeFactor);
     hornBar_->addChild(rollingNotice_, kNoticeZOrder);

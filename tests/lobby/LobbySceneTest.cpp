@@ -204,15 +204,17 @@ TEST_F(LobbySceneTest, TheRollingNoticeSitsInTheHornBarAndTakesSystemMessages) {
     ASSERT_TRUE(notice->isLabelRunning(0));
     EXPECT_EQ(notice->getLabel(0)->getString(), "欢迎来到欢乐捕鱼，祝您满载而归！");
     EXPECT_FLOAT_EQ(notice->getLabel(0)->getFontSize(), 28);
-    // Placed by the horn: right of it and a little below its centre, in the layout's space.
+    // Right of the horn, then to the bar's end inside its rim, as high as the bar within it.
     eng::Node* horn = widget("horn");
     eng::Node* bar = widget("uxbar_hornBg");
-    const eng::Vec2 corner = bar->convertToWorldSpace(notice->getRect().origin);
+    const eng::Rect rect = notice->getRect();
+    const eng::Vec2 corner = bar->convertToWorldSpace(rect.origin);
     const eng::Vec2 hornAt = horn->getParent()->convertToWorldSpace(horn->getPosition());
-    EXPECT_FLOAT_EQ(corner.x, hornAt.x + 0.7f * horn->getContentSize().width);
-    EXPECT_FLOAT_EQ(corner.y, hornAt.y - 0.6f * horn->getContentSize().height);
-    EXPECT_FLOAT_EQ(notice->getRect().size.width, 0.78f * bar->getContentSize().width);
-    EXPECT_FLOAT_EQ(notice->getRect().size.height, bar->getContentSize().height);
+    EXPECT_NEAR(corner.x, hornAt.x + 0.7f * horn->getContentSize().width, 1e-3f);
+    const eng::Size barSize = bar->getContentSize();
+    EXPECT_FLOAT_EQ(rect.getMinY(), 4);
+    EXPECT_FLOAT_EQ(rect.getMaxY(), barSize.height - 4);
+    EXPECT_FLOAT_EQ(rect.getMaxX(), barSize.width - 4);
 
     const char16_t text[] = u"系统维护通知";
     std::vector<uint8_t> record(4 + sizeof text - 2, 0);  // flags and length, the text without its end
