@@ -263,7 +263,7 @@ TEST_F(LobbySceneTest, AGuideThatComesUpTakesTheBackKey) {
     eng::RefPtr<eng::Layer> guide(eng::Layer::create());
     center.addObserver(
         guide.get(),
-        [this, &guide](eng::Ref* object) {
+        [&guide](eng::Ref* object) {
             auto* request = dynamic_cast<CNotify*>(object);
             if (request && request->getText(0) == "NewbieGuideLayer")
                 GetFrameManager()->getRootLayer()->addChild(guide.get(), 3, CFrameManager::kMiddleOverlayTag);
