@@ -9,41 +9,39 @@ import os
 import re
 import sys
 
-# Each folder with the folders it may include besides itself.
-FLOORS = [
-    ("wire", []),
-    ("app", ["wire"]),
-    ("net", ["wire", "app"]),
-    ("protocol", ["wire", "app", "net"]),
-    ("ui", ["wire", "app", "net", "protocol"]),
-    ("media", ["wire", "app", "net", "protocol", "ui"]),
-    ("scenes", ["wire", "app", "net", "protocol", "ui", "media"]),
-    ("lobby", ["wire", "app", "net", "protocol", "ui", "media", "scenes"]),
-    ("room", ["wire", "app", "net", "protocol", "ui", "media", "scenes"]),
-    ("shell", ["wire", "app", "net", "protocol", "ui", "media", "scenes", "lobby", "room"]),
-]
+# The floors in the order they may include one another; folders on one floor are
+# siblings and include neither each other.
+FLOORS = [["wire"], ["app"], ["net"], ["protocol"], ["ui"], ["media"], ["scenes"], ["lobby", "room"], ["shell"]]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z]+)/')
 
 
 def main():
     src = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
-    known = {name for name, _ in FLOORS}
+    known = {name for floor in FLOORS for name in floor}
     found = sorted(d for d in os.listdir(src) if os.path.isdir(os.path.join(src, d)))
     faults = ["src/%s: a folder of no floor" % d for d in found if d not in known]
-    for name, below in FLOORS:
-        allowed = set(below) | {name}
-        for folder, _, files in os.walk(os.path.join(src, name)):
-            for file in sorted(files):
-                path = os.path.join(folder, file)
-                with open(path, encoding="utf-8") as f:
-                    for number, line in enumerate(f, 1):
-                        m = INCLUDE.match(line)
-                        if m and m.group(1) in known and m.group(1) not in allowed:
-                            faults.append("%s:%d: %s includes %s" % (os.path.relpath(path, src + "/.."),
-                                                                     number, name, m.group(1)))
+    below = set()
+    for floor in FLOORS:
+        for name in floor:
+            faults += check_folder(src, name, known, below | {name})
+        below |= set(floor)
     for fault in faults:
         print(fault)
     return 1 if faults else 0
+
+
+def check_folder(src, name, known, allowed):
+    faults = []
+    for folder, _, files in os.walk(os.path.join(src, name)):
+        for file in sorted(files):
+            path = os.path.join(folder, file)
+            with open(path, encoding="utf-8") as f:
+                for number, line in enumerate(f, 1):
+                    m = INCLUDE.match(line)
+                    if m and m.group(1) in known and m.group(1) not in allowed:
+                        where = os.path.relpath(path, os.path.dirname(src))
+                        faults.append("%s:%d: %s includes %s" % (where, number, name, m.group(1)))
+    return faults
 
 
 if __name__ == "__main__":

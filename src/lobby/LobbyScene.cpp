@@ -666,8 +666,7 @@ void LobbyScene::onEnter() {
 void LobbyScene::addRollingNotice() {
     if (!hornImage_ || !hornBar_ || !hornBar_->getParent()) return;
     const eng::Size horn = hornImage_->getContentSize();
-    const eng::Vec2 at(hornImage_->getPositionX() + 0.7f * horn.width,
-                       hornImage_->getPositionY() - 0.6f * horn.height);
+    const eng::Vec2 at(hornImage_->getPositionX() + 0.7f * horn.width, hornImage_->getPositionY());
     const eng::Size bar = hornBar_->getContentSize();
     const float left = hornBar_->convertToNodeSpace(hornBar_->getParent()->convertToWorldSpace(at)).x;
     const eng::Vec2 inBar(left, kNoticeRim);

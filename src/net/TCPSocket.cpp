@@ -417,8 +417,9 @@ void CTCPSocket::socketUpdate(float) {
 // target, and an owner that let go of the connection or of the target (only this
 // frame's references are left).
 void CTCPSocket::catchUp(const TCPSocketDelegate* target) {
-    if (queuedCount() > kBacklogItems) catchingUp_ = true;
-    if (queuedCount() <= kShortQueue) catchingUp_ = false;
+    const size_t queued = queuedCount();
+    if (queued > kBacklogItems) catchingUp_ = true;
+    if (queued <= kShortQueue) catchingUp_ = false;
     if (!catchingUp_) return;
     const auto now = [this] { return budgetClock_ ? budgetClock_() : std::chrono::steady_clock::now(); };
     const auto deadline = now() + kCatchUpBudget;
@@ -428,7 +429,6 @@ void CTCPSocket::catchUp(const TCPSocketDelegate* target) {
         const bool socketGone = !getConnect() && !shared_->hasDescriptor();
         if (!deliverOne(socketGone)) return;
     } while (queuedCount() > kShortQueue && now() < deadline);
-    if (queuedCount() <= kShortQueue) catchingUp_ = false;
 }
 
 // Takes the first queued item; it leaves the queue before the delegate sees it, so

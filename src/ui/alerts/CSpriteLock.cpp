@@ -7,7 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/draw/Animate.h"
 #include "engine/draw/Animation.h"
-#include "engine/draw/LabelTTF.h"
+#include "engine/draw/FontMetrics.h"
 #include "engine/draw/Sprite.h"
 #include "engine/draw/SpriteFrame.h"
 #include "engine/input/TouchDispatcher.h"
@@ -128,8 +128,10 @@ void CSpriteLock::placeText() {
 void CSpriteLock::fitBackground() {
     if (!background_ || !waitLabel_) return;
     const float plain = waitLabel_->getContentSize().width;
-    eng::LabelTTF* longest = eng::LabelTTF::create(waitLabel_->getShownText() + kMostDots, kFont, kFontSize);
-    const float dotted = longest ? longest->getContentSize().width : plain;
+    const float dotted = eng::FontMetrics::getInstance()
+                             .measure(waitLabel_->getFontName(), waitLabel_->getFontSize(),
+                                      waitLabel_->getShownText() + kMostDots)
+                             .width;
     const float needed = 2 * dotted - plain + 2 * kTextMargin;
     const eng::Size picture = background_->getContentSize();
     const float shownWidth = backgroundTurned_ ? picture.height : picture.width;

@@ -149,15 +149,15 @@ void LayoutReader::parseLayerWithJsonFileAddTarget(const std::string& path, Pars
 
 // A screen without its layout would show nothing to press: the player is told.
 eng::Node* LayoutReader::readLayoutFile(const std::string& path, ParseLayerBase* target) {
-    onReadStart(target != nullptr);
-    rootLayer_ = target;
     eng::FileUtils& files = eng::FileUtils::getInstance();
-    const std::string fullPath = files.isFileExist(path) ? files.fullPathForFilename(path) : std::string();
     eng::Node* root = nullptr;
-    if (fullPath.empty()) {
-        eng::Log::error("layout %s: no such file", path.c_str());
+    if (files.isFileExist(path)) {
+        root = readLayout(files.getStringFromFile(path), path, target);
     } else {
-        root = readLayout(files.getStringFromFile(fullPath), path, target);
+        // A read that finds no file still leaves nothing of the last one.
+        onReadStart(target != nullptr);
+        rootLayer_ = target;
+        eng::Log::error("layout %s: no such file", path.c_str());
     }
     if (!root) alertUnreadable(path);
     return root;
