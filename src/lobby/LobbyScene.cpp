@@ -53,6 +53,7 @@ constexpr int kNoticeZOrder = 3;
 constexpr float kPromptDelay = 0.1f;
 constexpr size_t kSystemMessageBytes = 1023;
 constexpr int kGuideCards = 3;
+constexpr float kPageArrowSlack = 1;   // points of cards beyond the edge that still count as none
 constexpr int kMatchQuestionType = 2;  // OK and Cancel
 constexpr const char* kPromptKey = "entryPrompts";
 constexpr const char* kNewbieGuideFlag = "NewbieGuideFlag";
@@ -218,6 +219,7 @@ void LobbyScene::placeLayout() {
     idLabel_ = dynamic_cast<CSpriteLabel*>(layoutLayer_->getNodeWithName("lu_ID_num"));
     goldLabel_ = dynamic_cast<CSpriteLabel*>(layoutLayer_->getNodeWithName("goldNum"));
     phoneLabel_ = dynamic_cast<CSpriteLabel*>(layoutLayer_->getNodeWithName("phoneNum"));
+    pageArrow_ = dynamic_cast<eng::Sprite*>(layoutLayer_->getNodeWithName("bt_rightPage"));
 }
 
 // ---- The user panel -------------------------------------------------------------
@@ -227,8 +229,7 @@ void LobbyScene::showUserPanel() {
     CGameData* session = CGameData::getInstance();
     showHead(session->getFaceId());
     setVipShown(isVipShown(hub->getMemberOrder(), hub->getMemberOverDate()));
-    if (auto* page = dynamic_cast<eng::Sprite*>(layoutLayer_->getNodeWithName("bt_rightPage")))
-        page->setFlipX(true);
+    if (pageArrow_) pageArrow_->setFlipX(true);
     if (nameLabel_) nameLabel_->setString(toUtf8(session->getNickName()));
     if (idLabel_) idLabel_->setString(std::to_string(session->getGameId()));
     showGold(session->getScore());
@@ -322,10 +323,26 @@ void LobbyScene::setUpRoomList() {
     roomTable_->setPosition(0, y);
     addChild(roomTable_);
     roomTable_->reloadData();
+    scrollViewDidScroll(roomTable_);
 }
 
+// A card's cell is the card picture's size; when every card fits the scene's
+// width, the cells share that width, so a wide screen shows the row spread out.
 eng::Size LobbyScene::cellSizeForTable(eng::TableView*) {
-    return cardTexture_ ? cardTexture_->getContentSize() : eng::Size();
+    if (!cardTexture_) return eng::Size();
+    eng::Size cell = cardTexture_->getContentSize();
+    const float width = CAutoScreen::sceneSize.width;
+    const size_t cards = roomButtons_.size();
+    if (cards > 0 && cell.width * static_cast<float>(cards) <= width)
+        cell.width = width / static_cast<float>(cards);
+    return cell;
+}
+
+// The page arrow shows while cards lie beyond the right edge.
+void LobbyScene::scrollViewDidScroll(eng::ScrollView* view) {
+    if (!pageArrow_ || view != roomTable_) return;
+    const float hidden = roomTable_->getContentOffset().x - roomTable_->minContainerOffset().x;
+    pageArrow_->setVisible(hidden > kPageArrowSlack);
 }
 
 unsigned LobbyScene::numberOfCellsInTableView(eng::TableView*) {
@@ -370,7 +387,7 @@ void LobbyScene::fillCard(eng::TableViewCell* cell, unsigned idx) {
         eng::UserDefault::getInstance().getIntegerForKey(kNewbieGuideFlag) != 0)
         return;
     const eng::Size faceSize = face->getContentSize();
-    const eng::Vec2 point(face->getPositionX() + static_cast<float>(idx) * faceSize.width,
+    const eng::Vec2 point(face->getPositionX() + static_cast<float>(idx) * size.width,
                           face->getPositionY() + 0.42f * faceSize.height);
     std::vector<eng::Vec2>& guide = CSingClass::singleClass()->guidePoints;
     if (std::find(guide.begin(), guide.end(), point) == guide.end())

@@ -99,6 +99,7 @@ public:
 
     // ---- Room cards ---------------------------------------------------------------
     eng::Size cellSizeForTable(eng::TableView* table) override;
+    void scrollViewDidScroll(eng::ScrollView* view) override;
     eng::TableViewCell* tableCellAtIndex(eng::TableView* table, unsigned idx) override;
     unsigned numberOfCellsInTableView(eng::TableView* table) override;
     void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
@@ -158,6 +159,7 @@ private:
     eng::Sprite* halo_ = nullptr;  // child of the head background
     LayerEx* roomArea_ = nullptr;
     eng::TableView* roomTable_ = nullptr;  // child
+    eng::Sprite* pageArrow_ = nullptr;     // in the layout
     eng::RefPtr<eng::Texture2D> cardTexture_;
     CSpriteLabel* nameLabel_ = nullptr;
     CSpriteLabel* idLabel_ = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LobbyFixture.h"
+#include "app/AutoScreen.h"
 #include "app/CNotify.h"
 #include "app/MD5.h"
 #include "engine/director/Director.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Layer.h"
+#include "engine/ui/TableView.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CGameData.h"
 #include "protocol/LogonRecords.h"
@@ -92,7 +94,62 @@ TEST_F(LobbySceneTest, TheRoomCardsLieInAHorizontalTableAcrossTheRoomBand) {
     ASSERT_NE(table->cellAtIndex(0), nullptr);
     eng::TableViewCell* cell = table->cellAtIndex(0);
     ASSERT_EQ(cell->getChildrenCount(), 2u);  // the glow with its fish, the face with its title
-    EXPECT_EQ(table->offsetFromIndex(1), eng::Vec2(card.width, 0));
+    EXPECT_EQ(table->offsetFromIndex(1), eng::Vec2(1024.0f / 4, 0));  // four cards share the width
+}
+
+eng::Rect worldBox(const eng::Node* node) {
+    const eng::Vec2 low = node->convertToWorldSpace(eng::Vec2());
+    const eng::Vec2 high =
+        node->convertToWorldSpace(eng::Vec2(node->getContentSize().width, node->getContentSize().height));
+    return eng::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+// Whatever the screen's shape, the top bar spans the scene, the name and the
+// purse sit on it side by side, the page arrow keeps to the right edge and shows
+// only while cards lie beyond it, and cards that all fit share the width.
+TEST_F(LobbySceneTest, TheLobbyUsesTheWholeWidthOfEveryScreen) {
+    const std::string folder = scratchDir() + "eight/";
+    std::filesystem::create_directories(folder + "Lobby");
+    const std::string four = eng::FileUtils::getInstance().getStringFromFile(LobbyScene::kCardFile);
+    const std::string cards = four.substr(four.find('[') + 1, four.rfind(']') - four.find('[') - 1);
+    std::ofstream(folder + LobbyScene::kCardFile) << "{\"lobbyName\": [" << cards << "," << cards << "]}";
+
+    struct Case {
+        float width, height;
+        bool eightCards;
+    };
+    const float card =
+        eng::TextureCache::getInstance().addImage(LobbyScene::kCardPicture)->getContentSize().width;
+    for (Case c : {Case{1024, 640, false}, Case{1280, 720, false}, Case{2340, 1080, false},
+                   Case{2340, 1080, true}, Case{1024, 768, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                     (c.eightCards ? " eight" : ""));
+        if (c.eightCards) eng::FileUtils::getInstance().addSearchPath(folder, true);
+        eng::Director::getInstance()->setFrameSize({c.width, c.height});
+        CAutoScreen::SetSceneResolute(1024, 640);
+        ASSERT_NE(makeLobby(), nullptr);
+        const float scene = CAutoScreen::sceneSize.width;
+        const eng::Rect bar = worldBox(widget("uscale9_topBar"));
+        EXPECT_NEAR(bar.getMinX(), 0, 0.5f);
+        EXPECT_NEAR(bar.getMaxX(), scene, 0.5f);
+        const eng::Rect head = worldBox(widget("lu_bt_head"));
+        const eng::Rect name = worldBox(widget("lu_name"));
+        EXPECT_GT(name.getMinX(), head.getMaxX());
+        EXPECT_LT(name.getMaxX(), worldBox(widget("goldNum")).getMinX());
+        EXPECT_LT(name.getMaxX(), worldBox(widget("phoneNum")).getMinX());
+        const eng::Rect arrow = worldBox(widget("bt_rightPage"));
+        EXPECT_LE(arrow.getMaxX(), scene);
+        EXPECT_GT(arrow.getMinX(), scene - 100);
+
+        eng::TableView* table = lobby->getRoomTable();
+        const size_t count = lobby->getRoomButtons().size();
+        ASSERT_EQ(count, c.eightCards ? 8u : 4u);
+        const bool fit = card * static_cast<float>(count) <= scene;
+        EXPECT_FLOAT_EQ(table->offsetFromIndex(1).x, fit ? scene / static_cast<float>(count) : card);
+        EXPECT_EQ(widget("bt_rightPage")->isVisible(), !fit);
+        table->setContentOffset(table->minContainerOffset());
+        EXPECT_FALSE(widget("bt_rightPage")->isVisible()) << "scrolled to the last card";
+    }
 }
 
 TEST_F(LobbySceneTest, ACardFileWithACardMissingItsTitleShowsNoCards) {

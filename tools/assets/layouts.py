@@ -3,7 +3,7 @@ looks up, laid out on the 1024 x 640 canvas (y up), with the pictures they show.
 import json
 import math
 
-from . import draw, ui
+from . import draw, effects, ui
 from .draw import INK, ellipse, fill_stroke, hsv
 
 W, H = 1024, 640
@@ -144,15 +144,24 @@ def lobby(L):
                ("rd_bt_mission", "任务", 0.13, 540, 44), ("rd_bt_notice", "公告", 0.5, 660, 44),
                ("rd_bt_exchange", "兑换", 0.8, 780, 44), ("rd_bt_shop", "商城", 0.95, 900, 44)]
     # The login screen's sea behind the lobby, wide enough for a 19.5:9 screen.
+    coin = L.picture("purse_gold.png", lambda: draw.render(
+        30, 30, lambda ctx, w, h: (ctx.translate(w / 2, h / 2), effects.coin_face(ctx, 12, 1))))
+    ticket = L.picture("purse_ticket.png", lambda: ui.label_picture("券", 18, (0.5, 1, 0.6)))
+    # The bar is a nine-patch stretched to the scene's width; the purse (gold and
+    # tickets, each behind its sign) and the page arrow ride the edges they belong to.
     kids = [image("lobby_bg", "LogScene/bg.jpg", W / 2, H / 2, scaleX=1.4, scaleY=1.4),
-            image("u_topBar", bar, W / 2, 590),
+            image("uscale9_topBar", bar, W / 2, 590, width=1024, height=100, scale9Width=1024, scale9Height=100),
             image("lu_bg_head", head_bg, 60, 585),
             button("lu_bt_head", ("changeHead/0.png", "changeHead/0.png"), 60, 585),
             image("lu_VIPSign", "NewSetPersonInf/VIP_sign.png", 100, 620),
-            label("lu_name", "玩家", 170, 605, 22), label("lu_ID_num", "ID:0", 170, 575, 18),
-            label("goldNum", "0", 340, 605, 22, tag=2222), label("phoneNum", "0", 340, 575, 18),
+            label("lu_name", "玩家", 122, 605, 22, anchorPointX=0), label("lu_ID_num", "ID:0", 122, 575, 18, anchorPointX=0),
+            panel("lu_purse", 290, 555, 200, 70, [
+                image("purse_gold", coin, 15, 50),
+                label("goldNum", "0", 36, 50, 22, tag=2222, anchorPointX=0),
+                image("purse_ticket", ticket, 15, 20),
+                label("phoneNum", "0", 36, 20, 18, anchorPointX=0)]),
             image("horn", horn, 250, 510), image("uxbar_hornBg", horn_bg, 520, 510),
-            image("bt_rightPage", page, 990, 300),
+            panel("r_page", 966, 268, 48, 64, [image("bt_rightPage", page, 24, 32)]),
             panel("LayerEx_GameRoom", 0, 110, W, 360)]
     for name, text, hue, x, y in buttons:
         kids.append(button(name, L.text_button(text, hue, 110, 56), x, y))
