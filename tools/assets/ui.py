@@ -304,7 +304,8 @@ def make(pack):
     w("NewSetPersonInf/VIP_Bt_normal.png", button(150, 60, "确定", 0.33), "ui", "VIP_Bt_normal")
     w("NewSetPersonInf/VIP_Bt_light.png", button(150, 60, "确定", 0.33, True))
     w("NewSetPersonInf/VIP_sign.png", label_picture("VIP", 22, (1, 0.85, 0.2)), "ui", "VIP_sign")
-    w("SetScene/popBox.png", panel(480, 300), "ui", "popBox")
+    # tall enough that three lines of text stay clear of the button row
+    w("SetScene/popBox.png", panel(480, 380), "ui", "popBox")
     w("LayerCommon/bt_alert0.png", button(150, 60, "", 0.12), "ui", "bt_alert0")
     w("LayerCommon/edit_zero.png", panel(60, 40, 0.6, 0.9), "ui", "edit_zero")
     w("LayerCommon/im_lockbg.png", panel(240, 140, 0.62, 0.8), "ui", "im_lockbg")
