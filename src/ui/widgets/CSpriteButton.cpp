@@ -194,13 +194,21 @@ void CSpriteButton::applyTint(const eng::Color3B& color) {
     if (background_) background_->setColor(color);
 }
 
+bool CSpriteButton::hasOwnPressedLook() const {
+    if (!pressedPicture_) return false;
+    if (!normalPicture_) return true;
+    return pressedPicture_->getTexture() != normalPicture_->getTexture() ||
+           pressedPicture_->getTextureRect() != normalPicture_->getTextureRect() ||
+           pressedPicture_->isTextureRectRotated() != normalPicture_->isTextureRectRotated();
+}
+
 void CSpriteButton::setSelect(bool selected) {
     if (!enabled_) return;
     selected_ = selected;
-    if (pressedPicture_)
-        setSpriteButtonStatus(selected ? Pressed : Normal);
-    else
-        applyTint(selected ? selectColor_ : normalColor_);
+    if (pressedPicture_) setSpriteButtonStatus(selected ? Pressed : Normal);
+    // A pressed picture that is the normal one (the lobby's head shows the face in both states)
+    // would show no press: the tint shows it, as for a button without one.
+    if (!hasOwnPressedLook()) applyTint(selected ? selectColor_ : normalColor_);
 }
 
 void CSpriteButton::setEnable(bool enabled) {
@@ -216,7 +224,7 @@ void CSpriteButton::setColorNormal(const eng::Color3B& color) {
 
 void CSpriteButton::setColorSelect(const eng::Color3B& color) {
     selectColor_ = color;
-    if (enabled_ && selected_ && !pressedPicture_) applyTint(color);
+    if (enabled_ && selected_ && !hasOwnPressedLook()) applyTint(color);
 }
 
 void CSpriteButton::setColorDisable(const eng::Color3B& color) {

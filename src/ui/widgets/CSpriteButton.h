@@ -52,6 +52,7 @@ public:
     void setSpriteButtonStatus(int state);
     int getSpriteButtonStatus() const { return status_; }
 
+    // While held: the pressed picture when it differs from the normal one, else the select tint.
     void setSelect(bool selected);
     bool getSelect() const { return selected_; }
     void setEnable(bool enabled);
@@ -100,6 +101,7 @@ public:
     CSpriteButton() = default;
 
 private:
+    bool hasOwnPressedLook() const;
     void showPicture(eng::Sprite* picture);
     void applyTint(const eng::Color3B& color);
     void sizeToCaption();

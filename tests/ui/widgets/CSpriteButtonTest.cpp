@@ -85,12 +85,19 @@ TEST_F(ButtonTest, ANewNormalPictureReplacesTheOldOneEvenWhenMissing) {
     EXPECT_EQ(button->getContentSize(), eng::Size(90, 40));  // nothing to copy: the shown picture stays
 }
 
-TEST_F(ButtonTest, TurnsGreyWhileHeldWithoutAPressedPicture) {
-    CSpriteButton* button = addButton(scene());
-    touches().touchBegan(1, at(10, 10));
-    EXPECT_EQ(button->getColor(), (eng::Color3B{166, 166, 166}));
-    touches().touchEnded(1, at(10, 10));
-    EXPECT_EQ(button->getColor(), eng::Color3B::WHITE);
+// Without a pressed picture, or with one that is the normal picture again (which would show no
+// press), the button greys while held.
+TEST_F(ButtonTest, TurnsGreyWhileHeldWithoutAPressedPictureOfItsOwn) {
+    for (const char* pressed : {"", "btn_normal.png"}) {
+        SCOPED_TRACE(pressed);
+        CSpriteButton* button = addButton(scene());
+        if (*pressed) button->setSpriteButtonWithFileStatus2(pressed, CSpriteButton::Normal);
+        touches().touchBegan(1, at(10, 10));
+        EXPECT_EQ(button->getColor(), (eng::Color3B{166, 166, 166}));
+        touches().touchEnded(1, at(10, 10));
+        EXPECT_EQ(button->getColor(), eng::Color3B::WHITE);
+        button->removeFromParent();
+    }
 }
 
 TEST_F(ButtonTest, DisabledLooksGreyTranslucentAndClaimsNothing) {
