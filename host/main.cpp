@@ -14,6 +14,7 @@
 #include "engine/base/ResetRegistry.h"
 #include "engine/platform/FileUtils.h"
 #include "host/core/Host.h"
+#include "host/core/MessageBoxes.h"
 #include "host/core/Options.h"
 #include "host/core/Run.h"
 #include "host/core/Script.h"
@@ -65,7 +66,8 @@ std::string startJava(const std::string& assets, const std::string& data) {
     jvm.assetsFolder = assets;
     jvm.classes = {"com/norvo/vlake/bd/GameActivity", "com/norvo/vlake/bd/javaCallC"};
     std::string error;
-    fishhost::InProcessJvm::start(jvm, &error);
+    if (fishhost::InProcessJvm::start(jvm, &error))
+        fishhost::MessageBoxes::bindActivity(fishhost::InProcessJvm::vm());
     return error;
 }
 

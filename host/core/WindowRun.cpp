@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "host/core/Host.h"
+#include "host/core/MessageBoxes.h"
 #include "host/core/Run.h"
 #include "host/core/SdlAudioBackend.h"
 
@@ -25,11 +26,12 @@ bool hasDisplay() {
 
 // The video subsystem and the GL library stay loaded until the process ends: unloading
 // them (SDL does when its last GL window goes) unloads the GL driver, whose remaining
-// allocations then read as leaks.
+// allocations then read as leaks. A message box open over the window closes with it.
 struct SdlWindow {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     ~SdlWindow() {
+        MessageBoxes::detach();
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
     }
@@ -141,6 +143,7 @@ int runWindow(const Options& options, std::vector<ScriptLine> script) {
     eng::Log::info("host: window with %s on %s", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
+    MessageBoxes::attach(w.window);
     Host host(options, *renderer, std::move(script));
     Drawable d = drawableSize(w.window);
     host.start(d.width, d.height);

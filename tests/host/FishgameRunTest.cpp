@@ -205,6 +205,67 @@ TEST_F(FishgameRunTest, UserErrorsAreOneLineAndStatusOne) {
         << lost.output;
 }
 
+// The activity's notice and copied confirmation, from the login screen's buttons. The data
+// folder says the network is there (the notice button asks for one).
+class ActivityDialogsTest : public FishgameRunTest {
+protected:
+    void SetUp() override {
+        FishgameRunTest::SetUp();
+        std::filesystem::create_directories(dir + "/data");
+        write("data/device.properties", "network=true\n");
+        write("buttons.txt", "10 tap lu_btnNotice\n20 tap rd_serverQQ\n");
+    }
+    std::string copiedLine() const {
+        std::ifstream in(dir + "/data/clipboard.txt");
+        const std::string copied((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return copied.empty() ? "<nothing copied>"
+                              : "GameActivity: copied to the clipboard: " + copied + "\n";
+    }
+};
+
+// Headless: one log line each, with its text (line breaks written out), and no message box.
+TEST_F(ActivityDialogsTest, HeadlessTheyAreOneLogLineEach) {
+    struct Case {
+        const char* notice;  // null: no notice file
+        std::string line;
+    };
+    const Case cases[] = {
+        {"今晚八点停服维护\n请提前下线\n", "GameActivity: notice: 今晚八点停服维护\\n请提前下线\n"},
+        {nullptr, "GameActivity: notice: 暂无公告\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::filesystem::remove(dir + "/data/notice.txt");
+        std::filesystem::remove(dir + "/data/clipboard.txt");
+        if (c.notice) write("data/notice.txt", c.notice);
+        Result r = run(program("--headless --size 320x180 --frames 30 --script " + dir + "/buttons.txt"));
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(copiedLine()), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("message box"), std::string::npos) << r.output;
+    }
+}
+
+// In a window: the desktop's message box too, one at a time (the copied confirmation comes while
+// the notice is open), while the game goes on; the window's end closes it, leaving no process.
+TEST_F(ActivityDialogsTest, InAWindowTheyAreMessageBoxesThatLetTheGameGoOn) {
+    ASSERT_EQ(run("command -v xvfb-run").status, 0) << "xvfb-run is missing: scripts/setup installs xvfb";
+    const std::string notice = "停服维护 " + dir;  // a text of this case's own, to look for its box by
+    write("data/notice.txt", notice + "\n");
+    Result r = run("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 640x480x24' " +
+                   program("--size 320x180 --frames 60 --script " + dir + "/buttons.txt"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const std::string& line :
+         {"GameActivity: notice: " + notice + "\n", std::string("host: message box \"公告\" open\n"),
+          copiedLine(), std::string("host: a message box is open: \"复制成功\" not shown\n"),
+          std::string("host: the window closed after 60 frames\n"),
+          std::string("host: message box \"公告\" closed with the window\n")})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    EXPECT_EQ(r.output.find("did not open"), std::string::npos) << r.output;  // scripts/setup: xfonts-*
+    EXPECT_NE(run("pgrep -f -- '[f]ishgame-messagebox .*" + notice + "'").status, 0)
+        << "a message box outlived the game";
+}
+
 TEST_F(FishgameRunTest, WindowUnderXvfbDrawsTakesAScreenshotAndCloses) {
     ASSERT_EQ(run("command -v xvfb-run").status, 0) << "xvfb-run is missing: scripts/setup installs xvfb";
     Result r = run("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 640x480x24' " +

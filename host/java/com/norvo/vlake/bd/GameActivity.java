@@ -14,9 +14,9 @@ import java.util.concurrent.atomic.AtomicLong;
 
 /**
  * The desktop's game activity: the methods the native bridge calls, answered from this machine and the data folder.
- * What a phone shows in a dialog (the notice, the share sheet) goes to the log and the clipboard; what a phone's
- * partner SDK answers comes back on the activity's own thread, as a phone's UI thread would call back, never on the
- * caller's.
+ * What a phone shows in a dialog or a toast (the notice, the copied confirmation) goes to the log and, in a window, to
+ * the desktop's message box; the share sheet's text goes to the clipboard; what a phone's partner SDK answers comes
+ * back on the activity's own thread, as a phone's UI thread would call back, never on the caller's.
  */
 public final class GameActivity {
     private static final GameActivity INSTANCE = new GameActivity();
@@ -24,6 +24,10 @@ public final class GameActivity {
     private static final List<String> MODEL_PLACEHOLDERS =
         List.of("", "To be filled by O.E.M.", "System Product Name", "Default string", "None");
     private static final String CLIPBOARD_FILE = "clipboard.txt";
+    private static final String NOTICE_TITLE = "公告";
+    private static final String NO_NOTICE = "暂无公告";
+    private static final String COPIED_TITLE = "复制成功";
+    private static final String COPIED_TEXT = "已复制到剪贴板：";
 
     // The phone's UI thread: partner-login answers and the quit run here.
     private final ExecutorService uiThread = Executors.newSingleThreadExecutor(task -> {
@@ -69,8 +73,10 @@ public final class GameActivity {
         return Settings.load().number("channelId", 0);
     }
 
-    /** Whether any interface other than the loopback is up with an address. */
+    /** The settings' "network" (true or false) when given, else whether any interface other than the loopback is up. */
     public static boolean hasNetwork() {
+        String given = Settings.load().text("network", "");
+        if (given.equalsIgnoreCase("true") || given.equalsIgnoreCase("false")) return Boolean.parseBoolean(given);
         try {
             Enumeration<NetworkInterface> all = NetworkInterface.getNetworkInterfaces();
             if (all == null) return false;
@@ -99,23 +105,24 @@ public final class GameActivity {
 
     // ---- Instance methods ----------------------------------------------------------------------------------------
 
-    /** Shows the notice: on the desktop, in the log. */
+    /** Shows the notice, or a short text when there is none, as the activity's dialog. */
     public void getNotice() {
         String notice = Notices.current();
         shownNotice = notice;
-        System.err.println("GameActivity: notice: " + (notice.isEmpty() ? "(none)" : notice));
+        String shown = notice.isEmpty() ? NO_NOTICE : notice;
+        Dialogs.show("notice", shown, NOTICE_TITLE, shown);
     }
 
     /** Shares the game: on the desktop, the share text goes to the clipboard. */
     public void openShare() {
-        copyToClipboard(Settings.load().text("shareText", ""));
+        keepOnClipboard(Settings.load().text("shareText", ""));
         System.err.println("GameActivity: the share text is on the clipboard");
     }
 
-    /** The clipboard of a headless desktop: kept here and in the data folder's clipboard.txt. */
+    /** Copies the text and confirms it, as a phone's toast does. */
     public void copyToClipboard(String text) {
-        clipboard = text == null ? "" : text;
-        Folders.write(Folders.data().resolve(CLIPBOARD_FILE), clipboard);
+        keepOnClipboard(text);
+        Dialogs.show("copied to the clipboard", clipboard, COPIED_TITLE, COPIED_TEXT + clipboard);
     }
 
     /** Starts or stops the play-time timer, which counts the seconds of play while it runs. */
@@ -174,7 +181,7 @@ public final class GameActivity {
         onUiThread("the quit", javaCallC::exitGame);
     }
 
-    // ---- What the desktop shows instead of dialogs ---------------------------------------------------------------
+    // ---- What the activity last showed and keeps (for tests) -----------------------------------------------------
 
     public String getClipboard() {
         return clipboard;
@@ -190,6 +197,12 @@ public final class GameActivity {
 
     public long getPlaySeconds() {
         return playSeconds.get();
+    }
+
+    /** The desktop's clipboard: kept here and in the data folder's clipboard.txt. */
+    private void keepOnClipboard(String text) {
+        clipboard = text == null ? "" : text;
+        Folders.write(Folders.data().resolve(CLIPBOARD_FILE), clipboard);
     }
 
     private void onUiThread(String what, Runnable task) {
