@@ -21,6 +21,8 @@ namespace fishhost {
 namespace {
 
 constexpr int kTouchId = 0;
+// --log-screens tells of a frame that took this long: the player saw the one before it frozen.
+constexpr double kSlowFrameMs = 100;
 
 // Whether the node goes by that name: its own, or the widget name its layout gave it.
 bool isNamed(const eng::Node* node, const std::string& name) {
@@ -62,6 +64,7 @@ Host::~Host() {
 }
 
 void Host::start(int frameWidth, int frameHeight) {
+    started_ = std::chrono::steady_clock::now();
     eng::Director::getInstance()->setRenderer(&renderer_);
     // As on the phone: the surface's creation sets the frame and launches the application.
     native_entry::onSurfaceCreated(frameWidth, frameHeight);
@@ -74,13 +77,28 @@ void Host::resize(int frameWidth, int frameHeight) {
 
 bool Host::frame(float dt) {
     ++frame_;
+    const auto begun = std::chrono::steady_clock::now();
     if (!script_.runFrame(frame_, *this)) {
         error_ = "script " + options_.scriptFile + " " + script_.error();
         return false;
     }
     queueScheduledShots();
     eng::Director::getInstance()->step(dt);  // draws the frame through the renderer
+    playSeconds_ += dt;
+    if (options_.logScreens) logScreen(begun);
     return writeShots();
+}
+
+void Host::logScreen(std::chrono::steady_clock::time_point begun) {
+    const auto now = std::chrono::steady_clock::now();
+    const double took = std::chrono::duration<double, std::milli>(now - begun).count();
+    if (took >= kSlowFrameMs) eng::Log::info("host: frame %d took %.0f ms", frame_, took);
+    ScreenState screen = currentScreen();
+    if (shown_ == screen) return;
+    const double wall = std::chrono::duration<double>(now - started_).count();
+    eng::Log::info("host: frame %d (%.2f s played, %.2f s wall): %s", frame_, playSeconds_, wall,
+                   screen.describe().c_str());
+    shown_ = std::move(screen);
 }
 
 void Host::queueScheduledShots() {

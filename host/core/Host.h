@@ -1,11 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/core/Options.h"
+#include "host/core/ScreenLog.h"
 #include "host/core/Script.h"
 
 namespace eng::gles {
@@ -51,6 +53,9 @@ public:
 private:
     void queueScheduledShots();
     bool writeShots();
+    // --log-screens: a line when what is shown changed with this frame, and one when the
+    // frame (begun then) was slow.
+    void logScreen(std::chrono::steady_clock::time_point begun);
 
     const Options& options_;
     eng::gles::GlesRenderer& renderer_;
@@ -59,6 +64,9 @@ private:
     bool inBackground_ = false;
     bool quitAsked_ = false;
     int frame_ = 0;
+    double playSeconds_ = 0;  // the frame steps added up
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::optional<ScreenState> shown_;
     std::string error_;
 };
 

@@ -60,6 +60,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--real-time") {
             o.realTime = true;
+        } else if (a == "--log-screens") {
+            o.logScreens = true;
         } else if (a == "--size") {
             const std::string* v = value();
             if (v && !parseSize(*v, o.width, o.height))
@@ -114,6 +116,9 @@ screenshots. The first screen is the login screen.
   --headless               no window: a fixed 1/60 s step with the engine clock moved with it
   --real-time              headless frames follow the wall clock (60 a second), so a live
                            server's pace and the client's agree
+  --log-screens            log each frame at which what is shown changes: the root scene's
+                           fade (over the old scene or the new), the screens drawn, the root
+                           layer and the waiting lock, with the time played and the wall time
   --size WxH               frame size in pixels (default 1280x720)
   --frames N               stop after N frames (headless default: 180, or the script's
                            length with its waits)

@@ -13,7 +13,8 @@ struct Options {
     };
     bool help = false;
     bool headless = false;
-    bool realTime = false;  // headless frames wait for the wall clock, as a window's do
+    bool realTime = false;    // headless frames wait for the wall clock, as a window's do
+    bool logScreens = false;  // a log line at each frame where what is shown changes
     int width = 1280;
     int height = 720;
     int frames = 0;  // 0: unbounded in a window; headless, a default

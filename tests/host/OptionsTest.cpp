@@ -13,6 +13,7 @@ using fishhost::parseOptions;
 TEST(OptionsTest, EveryOption) {
     fishhost::ParsedOptions p = parseOptions({"--headless",
                                               "--real-time",
+                                              "--log-screens",
                                               "--size",
                                               "640x360",
                                               "--frames",
@@ -36,6 +37,7 @@ TEST(OptionsTest, EveryOption) {
     const Options& o = p.options;
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.realTime);
+    EXPECT_TRUE(o.logScreens);
     EXPECT_EQ(o.width, 640);
     EXPECT_EQ(o.height, 360);
     EXPECT_EQ(o.frames, 90);
@@ -56,6 +58,7 @@ TEST(OptionsTest, DefaultsAreAWindowOf1280By720) {
     ASSERT_EQ(p.error, "");
     EXPECT_FALSE(p.options.headless);
     EXPECT_FALSE(p.options.realTime);
+    EXPECT_FALSE(p.options.logScreens);
     EXPECT_EQ(p.options.width, 1280);
     EXPECT_EQ(p.options.height, 720);
     EXPECT_EQ(fishhost::headlessFrameCount(p.options, 0), 180);
