@@ -101,6 +101,13 @@ void Host::logScreen(std::chrono::steady_clock::time_point begun) {
     shown_ = std::move(screen);
 }
 
+void Host::lineDone(const ScriptLine& line) {
+    if (!options_.logScreens) return;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    eng::Log::info("host: frame %d (%.2f s played, %.2f s wall): script line %d done", frame_, playSeconds_,
+                   wall, line.lineNumber);
+}
+
 void Host::queueScheduledShots() {
     for (const Options::Shot& shot : options_.screenshots)
         if (shot.frame == frame_) shots_.push_back(shot.file);

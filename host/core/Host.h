@@ -47,6 +47,8 @@ public:
     void screenshot(const std::string& file) override;
     std::optional<eng::Vec2> findNode(const std::string& name) override;
     void quit() override { quitAsked_ = true; }
+    // --log-screens: the line, with the times, so a transition is measured from its input.
+    void lineDone(const ScriptLine& line) override;
     // A script's quit line ran: the run ends after this frame.
     bool isQuitAsked() const { return quitAsked_; }
 

@@ -119,6 +119,7 @@ bool ScriptPlayer::runFrame(int frame, ScriptTarget& target) {
     if (!error_.empty()) return false;
     while (next_ < lines_.size() && lines_[next_].frame + delay_ <= frame) {
         if (!runLine(lines_[next_], frame, target)) return error_.empty();
+        target.lineDone(lines_[next_]);
         ++next_;
     }
     return true;

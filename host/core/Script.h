@@ -42,6 +42,8 @@ public:
     virtual std::optional<eng::Vec2> findNode(const std::string& name) = 0;
     // The run ends after this frame.
     virtual void quit() = 0;
+    // A line was carried out (a wait: its node showed).
+    virtual void lineDone(const ScriptLine& /*line*/) {}
 };
 
 // Plays a script frame by frame. A wait-for holds every later line back until its node

@@ -89,6 +89,9 @@ public:
     void foreground() override { log("foreground"); }
     void screenshot(const std::string& file) override { log("screenshot " + file); }
     void quit() override { log("quit"); }
+    void lineDone(const fishhost::ScriptLine& line) override {
+        done.push_back(std::to_string(frame) + " line " + std::to_string(line.lineNumber));
+    }
     std::optional<eng::Vec2> findNode(const std::string& name) override {
         if (!nodes.count(name)) return std::nullopt;
         return eng::Vec2{50, 60};
@@ -98,6 +101,7 @@ public:
     int frame = 0;
     std::set<std::string> nodes;
     std::vector<std::string> calls;
+    std::vector<std::string> done;
 };
 
 ScriptPlayer playerOf(const char* text) {
@@ -144,6 +148,7 @@ TEST(ScriptPlayerTest, WaitForHoldsLaterLinesBackByTheFramesWaited) {
     target.nodes.insert("title");  // appears at frame 4: waited 3 frames
     for (; target.frame <= 6; ++target.frame) ASSERT_TRUE(player.runFrame(target.frame, target));
     EXPECT_EQ(target.calls, (std::vector<std::string>{"5 back"}));
+    EXPECT_EQ(target.done, (std::vector<std::string>{"4 line 1", "5 line 2"}));  // the wait when it was met
 }
 
 TEST(ScriptPlayerTest, WaitForGivesUpAfterItsFrames) {
