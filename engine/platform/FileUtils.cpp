@@ -146,7 +146,22 @@ bool FileUtils::readFile(const std::string& fullPath, std::vector<uint8_t>& byte
     bytes.clear();
     std::ifstream in(fullPath, std::ios::binary);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read of the whole size: byte by byte, the path library alone took a
+    // third of a second in a debug build.
+    std::error_code error;
+    const auto size = fs::file_size(fullPath, error);
+    if (!error) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    }
+    // Whatever the size said (a file that grew, or one without a size): the rest.
+    if (!in.eof()) {
+        in.clear();
+        char chunk[1 << 14];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+            bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+    }
     if (in.bad()) {
         bytes.clear();
         return false;
