@@ -93,19 +93,51 @@ void CFrameManager::setRootScene(eng::Scene* scene) {
         if (director->getRunningScene() != scene) director->runWithScene(scene);
     } else if (scene != rootScene_.get()) {
         director->replaceScene(eng::TransitionFade::create(kSceneFadeSeconds, scene));
+        fadingScene_ = rootScene_;
     }
     rootScene_ = scene;
 }
 
 void CFrameManager::setRootLayer(eng::Layer* layer) {
     eng::RefPtr<eng::Layer> keep(layer);
-    if (rootLayer_) {
+    eng::RefPtr<eng::Scene> fading = std::move(fadingScene_);
+    fadingScene_ = nullptr;
+    if (rootLayer_ && fading && rootLayer_->getParent() == fading.get()) {
+        retireRootLayer();
+    } else if (rootLayer_) {
         rootLayer_->removeAllChildren();
         rootLayer_->removeFromParent();
     }
     forgetDetachedLock();
     rootLayer_ = layer;
     if (layer && rootScene_) rootScene_->addChild(layer);
+}
+
+// The screen of a scene that fades out stays on it, so the fade shows it going
+// to black rather than an emptied scene; it goes with its scene when the fade
+// ends. Until then it is only a picture: it left the screen as a removed layer
+// does (schedules, actions, touches and keys stopped) and hears no notification.
+void CFrameManager::retireRootLayer() {
+    eng::Layer* retired = rootLayer_.get();
+    retired->dispatchExitTransitionDidStart();
+    retired->dispatchExit();
+    retired->cleanup();
+    eng::NotificationCenter& center = eng::NotificationCenter::getInstance();
+    std::vector<eng::Node*> nodes{retired};
+    while (!nodes.empty()) {
+        eng::Node* node = nodes.back();
+        nodes.pop_back();
+        center.removeAllObservers(node);
+        nodes.insert(nodes.end(), node->getChildren().begin(), node->getChildren().end());
+    }
+    // A lock on it fades out with it: the next screen has none.
+    for (eng::Node* node = lock_ ? lock_->getParent() : nullptr; node; node = node->getParent()) {
+        if (node == retired) {
+            lock_ = nullptr;
+            lockText_.clear();
+            break;
+        }
+    }
 }
 
 void CFrameManager::setRootEnded() {

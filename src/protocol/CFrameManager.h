@@ -69,6 +69,8 @@ public:
     void setRootScene(eng::Scene* scene);
     eng::Scene* getRootScene() const { return rootScene_.get(); }
     // Empties and detaches the previous root layer, then adds this one to the root scene.
+    // Right after a new root scene, the previous layer instead stays on the scene that
+    // fades out, inert, and goes with it.
     void setRootLayer(eng::Layer* layer);
     eng::Layer* getRootLayer() const { return rootLayer_.get(); }
     void setRootEnded();
@@ -128,6 +130,7 @@ private:
     CFrameManager();
     ~CFrameManager() override;
     void start();
+    void retireRootLayer();
     void removeLock();
     void showLockOn(const char* text, int mode, eng::Node* parent);
     void showLock(const char* text, eng::Node* parent);
@@ -140,6 +143,8 @@ private:
     std::unique_ptr<CFramePresenter> presenter_;
     eng::RefPtr<eng::Scene> rootScene_;
     eng::RefPtr<eng::Layer> rootLayer_;
+    // The previous root scene while its fade starts: its root layer stays on it.
+    eng::RefPtr<eng::Scene> fadingScene_;
     eng::RefPtr<eng::Node> lock_;
     bool lockAttached_ = false;  // it was put on a layer (so leaving it means it is gone)
     std::vector<LockRequest> locks_;

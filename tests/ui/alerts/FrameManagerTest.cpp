@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/draw/ProgressTimer.h"
+#include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Layer.h"
@@ -168,6 +169,52 @@ TEST_F(FrameManagerTest, LaterRootScenesArriveThroughATwoSecondFade) {
     fishtest::stepFrames(130);
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), next);
     EXPECT_EQ(manager->getRootScene(), next);
+}
+
+// The fade from one root scene to the next shows the old screen going to black,
+// not an emptied scene, but that screen no longer acts: it left the screen as a
+// replaced root layer does, and goes with its scene when the fade ends.
+TEST_F(FrameManagerTest, ANewRootSceneFadesTheOldScreenOutWholeButInertThenLetsItGo) {
+    eng::RefPtr<eng::Layer> old(root);
+    old->setKeypadEnabled(true);
+    eng::Node* picture = eng::Node::create();
+    old->addChild(picture);
+    int heard = 0, ticks = 0;
+    eng::NotificationCenter::getInstance().addObserver(
+        picture, [&heard](eng::Ref*) { ++heard; }, "test_notice");
+    old->schedule([&ticks](float) { ++ticks; }, "tick");
+    manager->setLockScreenString("请稍候", 1);
+    eng::RefPtr<CSpriteLock> oldLock(lock());
+    eng::Scene* previous = scene();
+    eng::Scene* next = eng::Scene::create();
+    eng::Layer* room = eng::Layer::create();
+
+    manager->setRootScene(next);
+    manager->setRootLayer(room);
+    EXPECT_EQ(old->getParent(), previous);
+    EXPECT_EQ(picture->getParent(), old.get());
+    EXPECT_EQ(oldLock->getParent(), old.get());  // it fades out with its screen
+    EXPECT_FALSE(manager->isLockShown());        // the new screen has none
+    EXPECT_EQ(manager->getRootLayer(), room);
+    EXPECT_EQ(room->getParent(), next);
+    EXPECT_FALSE(old->isRunning());
+    EXPECT_FALSE(eng::Director::getInstance()->getKeypadDispatcher()->hasDelegate(old.get()));
+    eng::NotificationCenter::getInstance().postNotification("test_notice", nullptr);
+    EXPECT_EQ(heard, 0);
+
+    fishtest::stepFrames(1);
+    auto* fade = dynamic_cast<eng::TransitionFade*>(eng::Director::getInstance()->getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->getOutScene(), previous);
+    fishtest::stepFrames(58);
+    EXPECT_LT(fade->getProgress(), 0.5f);
+    EXPECT_EQ(old->getParent(), previous);  // still drawn up to the black midpoint
+    EXPECT_EQ(ticks, 0);
+    fishtest::stepFrames(70);
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), next);
+    EXPECT_EQ(old->getParent(), nullptr);  // its scene went
+    EXPECT_EQ(old->getReferenceCount(), 1u);
+    EXPECT_EQ(room->getParent(), next);
 }
 
 // ---- The user item's node side ------------------------------------------------
