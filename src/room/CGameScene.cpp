@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "app/AutoScreen.h"
 #include "engine/actions/ActionInstant.h"
@@ -11,6 +12,7 @@
 #include "engine/draw/Animate.h"
 #include "engine/draw/Animation.h"
 #include "engine/draw/Sprite.h"
+#include "engine/draw/TextureCache.h"
 #include "media/CResourcesManager.h"
 #include "media/GameSoundManager.h"
 #include "protocol/CGameData.h"
@@ -115,18 +117,49 @@ void CGameScene::restoreFirstScene() {
 
 void CGameScene::addWater() {
     const eng::Size& size = CAutoScreen::sceneSize;
-    water_ = pictureOrEmpty("Scene/water1.png");
+    water_ = pictureOrEmpty(waterFile(1));
     water_->setScale(2 * CAutoScreen::sceneScale);
     water_->setPosition(size.width / 2, size.height / 2);
     water_->setOpacity(kWaterOpacity);
+    addChild(water_, kWaterZOrder);
+    loadWaterFrames();
+}
+
+std::string CGameScene::waterFile(int frame) {
+    return "Scene/water" + std::to_string(frame) + ".png";
+}
+
+// The field is made in the frame that starts the room's fade: decoding the sixteen
+// pictures there held that frame up. They decode off the main thread instead, while
+// the old screen fades out, and the water moves once they are all in.
+void CGameScene::loadWaterFrames() {
+    auto textures = std::make_shared<std::vector<eng::RefPtr<eng::Texture2D>>>(kWaterFrames);
+    auto waiting = std::make_shared<int>(kWaterFrames);
+    for (int i = 0; i < kWaterFrames; ++i) {
+        eng::TextureCache::getInstance().addImageAsync(waterFile(i + 1), this,
+                                                       [this, textures, waiting, i](eng::Texture2D* texture) {
+                                                           (*textures)[static_cast<size_t>(i)] = texture;
+                                                           if (--*waiting == 0) animateWater(*textures);
+                                                       });
+    }
+}
+
+void CGameScene::animateWater(const std::vector<eng::RefPtr<eng::Texture2D>>& textures) {
     eng::Animation* frames = eng::Animation::create();
-    for (int i = 1; i <= kWaterFrames; ++i)
-        frames->addSpriteFrameWithFileName("Scene/water" + std::to_string(i) + ".png");
+    for (const auto& texture : textures)
+        if (texture)
+            frames->addSpriteFrameWithTexture(texture.get(),
+                                              eng::Rect(eng::Vec2(), texture->getContentSize()));
     frames->setDelayPerUnit(kWaterFrameSeconds);
     frames->setRestoreOriginalFrame(true);
     if (!frames->getFrames().empty())
         water_->runAction(eng::RepeatForever::create(eng::Animate::create(frames)));
-    addChild(water_, kWaterZOrder);
+}
+
+void CGameScene::cleanup() {
+    // Gone for good: frames that arrive later have no water to move.
+    eng::TextureCache::getInstance().cancelImageAsync(this);
+    CParseLayer::cleanup();
 }
 
 eng::Sprite* CGameScene::getCurrentBackground() const {

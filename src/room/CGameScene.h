@@ -10,7 +10,8 @@
 
 namespace eng {
 class Sprite;
-}
+class Texture2D;
+}  // namespace eng
 
 // The room's play field: the sea background, the animated water, and (added by
 // the room controller) the fish, bullet, cannon, lock-on and coin layers. It
@@ -60,6 +61,7 @@ public:
     void LoadGameResource() {}
 
     bool ccTouchBegan(eng::Touch* touch) override;
+    void cleanup() override;
     void ccTouchMoved(eng::Touch*) override {}
     void ccTouchEnded(eng::Touch*) override {}
 
@@ -74,6 +76,8 @@ public:
     // Picture and music of a background style (0 .. 2).
     static std::string backgroundFile(int style);
     static std::string musicFile(int style);
+    // Picture of a water frame (1 .. 16).
+    static std::string waterFile(int frame);
     // How long a new background slides in on a field `width` points wide.
     static float slideSeconds(float width) { return width / kSlideSpeed; }
 
@@ -85,6 +89,8 @@ private:
     void initGameView();
     void addFirstBackground();
     void addWater();
+    void loadWaterFrames();
+    void animateWater(const std::vector<eng::RefPtr<eng::Texture2D>>& textures);
     eng::Sprite* addWave(eng::Sprite* background, bool turned);
     void pickLockTarget(const eng::Vec2& point);
 

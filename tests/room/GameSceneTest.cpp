@@ -15,6 +15,7 @@
 #include "room/CGameScene.h"
 #include "room/CLockFishManager.h"
 #include "room/CSpriteCustom.h"
+#include "support/FrameLoop.h"
 
 namespace {
 
@@ -74,11 +75,26 @@ TEST_F(GameSceneTest, TheFirstViewIsTheFirstSeaWithItsMusicAndTheWater) {
     EXPECT_EQ(water->getOpacity(), 220);
     EXPECT_EQ(water->getZOrder(), 2);
     EXPECT_FLOAT_EQ(water->getScale(), 2 * CAutoScreen::sceneScale);
-    EXPECT_EQ(water->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(water->getTexture(), picture("Scene/water1.png"));
+    // Its frames decode off the main thread; it moves through them once they are in.
+    ASSERT_TRUE(fishtest::stepUntilWithin([&] { return water->getNumberOfRunningActions() == 1u; }));
+    frames(9);  // 0.15 s: the second frame
+    EXPECT_EQ(water->getTexture(), picture("Scene/water2.png"));
     EXPECT_TRUE(CGameData::getInstance()->getRoomSceneFlag());
     EXPECT_EQ(field->getTouchPoint(), eng::Vec2(-1, -1));
     releaseRoom();
     EXPECT_FALSE(CGameData::getInstance()->getRoomSceneFlag());
+}
+
+TEST_F(GameSceneTest, AFieldGoneBeforeItsWaterFramesArriveIsLetGoAndStaysStill) {
+    eng::RefPtr<CGameScene> gone(CGameScene::create());
+    scene->addChild(gone.get());
+    gone->removeFromParent();
+    ASSERT_TRUE(
+        fishtest::stepUntilWithin([] { return eng::TextureCache::getInstance().getAsyncLoadCount() == 0; }));
+    frames(2);
+    EXPECT_EQ(gone->getReferenceCount(), 1u);  // the cache holds it no more
+    EXPECT_EQ(gone->getWater()->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(GameSceneTest, TheMusicOfCreationIsTheFirstSea) {
