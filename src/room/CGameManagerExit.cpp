@@ -42,10 +42,6 @@ CGameData& session() {
     return *CGameData::getInstance();
 }
 
-void removeLockScreen() {
-    GetFrameManager()->setLockScreenString("", 0);
-}
-
 }  // namespace
 
 // ---- Alerts -------------------------------------------------------------------------
@@ -182,7 +178,8 @@ void CGameManager::ccNotifyWithSocketDisc(eng::Ref* notify) {
         alertSystem(kNetworkLostText,
                     static_cast<SEL_AlertHandler>(&CGameManager::ccAlertButtonWithSocketDisc));
     } else if (payload->getCode() == kSocketClosedByClient) {
-        removeLockScreen();
+        // The leaving lock stays until the lobby takes the room's place (it goes with the
+        // room's layer): without it the room would stand frozen until then.
         ccAlertButtonWithSocketDisc(nullptr);
     }
 }

@@ -229,15 +229,17 @@ TEST_F(ExitTest, ALostConnectionAlertsAndItsButtonGoesToTheLobby) {
     EXPECT_EQ(alerts().size(), 1u);
 }
 
-TEST_F(ExitTest, AConnectionClosedByThisClientGoesToTheLobbyWithoutAlert) {
+// The leaving lock covers the stopped room until the lobby takes its place.
+TEST_F(ExitTest, AConnectionClosedByThisClientGoesToTheLobbyWithoutAlertUnderTheLeavingLock) {
     GetFrameManager()->setLockScreenString("leaving", 1);
     postDisconnect(kSocketClosedByClient);
     EXPECT_TRUE(alerts().empty());
-    EXPECT_FALSE(GetFrameManager()->isLockShown());
     step(1.9f);
     EXPECT_EQ(lobbyRequests(), 0);
+    EXPECT_TRUE(GetFrameManager()->isLockShown());
     step(0.2f);
     EXPECT_EQ(lobbyRequests(), 1);
+    EXPECT_EQ(GetFrameManager()->getLockText(), "leaving");
 }
 
 TEST_F(ExitTest, TheGameLeavingTheUserClosesTheRoom) {
