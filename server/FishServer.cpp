@@ -1,6 +1,8 @@
 #include "server/FishServer.h"
 
 #include <condition_variable>
+#include <cstdio>
+#include <fstream>
 #include <mutex>
 
 #include "server/transport/ServerLog.h"
@@ -33,6 +35,10 @@ bool FishServer::open() {
     login_ = std::make_unique<LoginService>(loop_, config_, accounts_, hooks);
     login_->setRooms(listings);
     if (!login_->listen()) return false;
+    if (!config_.ledgerFile.empty()) {
+        writeLedgers(true);
+        loop_.every(std::chrono::milliseconds{250}, [this] { writeLedgers(false); });
+    }
     ServerLog::info("serving %zu paths, login on %s:%u, %zu rooms", paths_.pathCount(), config_.host.c_str(),
                     login_->port(), rooms_.size());
     return true;
@@ -47,6 +53,7 @@ bool FishServer::kickFromRooms(uint32_t userId) {
 void FishServer::run() {
     running_ = true;
     loop_.run();
+    if (!config_.ledgerFile.empty()) writeLedgers(true);
     for (auto& room : rooms_) room->server().closeAll();
     if (login_) login_->server().closeAll();
     running_ = false;
@@ -96,6 +103,51 @@ std::string jsonString(const std::string& text) {
 }
 
 }  // namespace
+
+std::optional<LedgerEntry> FishServer::ledgerOf(uint32_t userId) {
+    std::optional<LedgerEntry> found;
+    runInLoop([&] {
+        for (auto& room : rooms_) {
+            auto it = room->ledgers().find(userId);
+            if (it == room->ledgers().end()) continue;
+            if (!found || (it->second.seated && !found->seated)) found = it->second;
+        }
+    });
+    return found;
+}
+
+std::string FishServer::ledgerJson() const {
+    std::string out = "{\"players\":[";
+    bool first = true;
+    for (const auto& room : rooms_) {
+        for (const auto& [userId, e] : room->ledgers()) {
+            out += first ? "" : ",";
+            first = false;
+            out += "{\"userId\":" + std::to_string(userId) + ",\"serverId\":" + std::to_string(e.serverId) +
+                   ",\"table\":" + std::to_string(e.table) + ",\"chair\":" + std::to_string(e.chair) +
+                   ",\"seated\":" + (e.seated ? "true" : "false") + "," + ledgerFields(e.ledger) + "}";
+        }
+    }
+    return out + "]}\n";
+}
+
+void FishServer::writeLedgers(bool force) {
+    bool changed = false;
+    for (auto& room : rooms_) changed = room->takeLedgerChange() || changed;
+    if (!changed && !force) return;
+    // A reader never sees half a file: the new one replaces the old at once.
+    const std::string temporary = config_.ledgerFile + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << ledgerJson();
+        if (!out) {
+            ServerLog::error("ledger: cannot write \"%s\"", temporary.c_str());
+            return;
+        }
+    }
+    if (std::rename(temporary.c_str(), config_.ledgerFile.c_str()) != 0)
+        ServerLog::error("ledger: cannot replace \"%s\"", config_.ledgerFile.c_str());
+}
 
 std::string FishServer::portsLine() const {
     std::string line = "FISHSERVER_PORTS {\"login\":" + std::to_string(loginPort()) + ",\"rooms\":[";

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +41,11 @@ public:
     uint16_t loginPort() const { return login_ ? login_->port() : 0; }
     uint16_t roomPort(size_t index) const { return rooms_.at(index)->port(); }
     size_t roomCount() const { return rooms_.size(); }
+    // The ledger of a player who sat at a table of some room (the table he sits at first);
+    // thread-safe through the loop, not to be called on the loop's thread.
+    std::optional<LedgerEntry> ledgerOf(uint32_t userId);
+    // Every ledger as the ledger file holds them: {"players":[{...},...]}.
+    std::string ledgerJson() const;
     // One machine-readable line: FISHSERVER_PORTS {"login":P,"rooms":[{"serverId":S,"port":P,"name":N},...]}
     std::string portsLine() const;
 
@@ -51,6 +57,8 @@ public:
 
 private:
     bool kickFromRooms(uint32_t userId);
+    // Rewrites the ledger file when a ledger changed (or always with `force`).
+    void writeLedgers(bool force);
 
     ServerConfig config_;
     EventLoop loop_;

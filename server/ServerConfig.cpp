@@ -105,6 +105,9 @@ public:
     void fail(const char* key, const char* expected) {
         if (error_.empty()) error_ = std::string("\"") + key + "\" must be " + expected;
     }
+    void failWith(const std::string& text) {
+        if (error_.empty()) error_ = text;
+    }
     bool ok() const { return error_.empty(); }
 
 private:
@@ -120,6 +123,24 @@ void readFaults(Reader& r, const Value& obj, FaultKnobs& f) {
     r.integer(obj, "shortRecordAt", f.shortRecordAt);
     r.boolean(obj, "overCapacityCounts", f.overCapacityCounts);
     r.integer(obj, "delayMs", f.delayMs);
+}
+
+void readGameFaults(Reader& r, const Value& obj, GameFaults& f) {
+    if (!obj.IsObject()) return r.fail("gameFaults", "an object");
+    for (auto it = obj.MemberBegin(); it != obj.MemberEnd(); ++it) {
+        const std::string name = it->name.GetString();
+        const Value& v = it->value;
+        int64_t value = 0;
+        if (isGameFaultFlag(name)) {
+            if (!v.IsBool()) return r.fail(name.c_str(), "true or false");
+            value = v.GetBool() ? 1 : 0;
+        } else {
+            if (!v.IsInt64()) return r.fail(name.c_str(), "an integer");
+            value = v.GetInt64();
+        }
+        std::string error;
+        if (!setGameFault(f, name, value, error)) return r.failWith(error);
+    }
 }
 
 void readMember(Reader& r, const Value& obj, MemberConfig& m) {
@@ -167,7 +188,8 @@ void readRoomGame(Reader& r, const Value& obj, RoomConfig& room) {
     r.boolean(obj, "vipNotice", room.vipNotice);
 }
 
-void readRoom(Reader& r, const Value& obj, RoomConfig& room, int32_t bulletKinds) {
+void readRoom(Reader& r, const Value& obj, RoomConfig& room, const ServerConfig& c) {
+    const int32_t bulletKinds = c.game.bulletKinds();
     if (!obj.IsObject()) return r.fail("rooms", "an array of objects");
     r.text(obj, "name", room.name);
     r.integer(obj, "serverId", room.serverId);
@@ -197,6 +219,11 @@ void readRoom(Reader& r, const Value& obj, RoomConfig& room, int32_t bulletKinds
         }
     }
     if (obj.HasMember("faults")) readFaults(r, obj["faults"], room.faults);
+    if (obj.HasMember("gameFaults")) {
+        GameFaults faults = c.gameFaults;  // the room's keys over the top-level ones
+        readGameFaults(r, obj["gameFaults"], faults);
+        room.gameFaults = faults;
+    }
     if (room.tables == 0) r.fail("tables", "at least 1");
 }
 
@@ -218,6 +245,18 @@ void readGame(Reader& r, const Value& doc, ServerConfig& c) {
     r.integer(doc, "sceneFishCount", c.sceneFishCount);
     r.integer(doc, "freezeMs", c.freezeMs);
     r.integer(doc, "lostWinIntervalMs", c.lostWinIntervalMs);
+    r.boolean(doc, "fishKindCycle", c.fishKindCycle);
+    r.integer(doc, "bulletLifetimeMs", c.bulletLifetimeMs);
+    r.integer(doc, "maxBulletsPerSeat", c.maxBulletsPerSeat);
+    r.integer(doc, "fieldWidth", c.field.widestField);
+    r.integer(doc, "fieldMargin", c.field.margin);
+    r.integer(doc, "fieldSlackMs", c.field.slackMs);
+    if (doc.HasMember("gameFaults")) readGameFaults(r, doc["gameFaults"], c.gameFaults);
+    if (c.bulletLifetimeMs == 0) r.fail("bulletLifetimeMs", "at least 1");
+    if (c.maxBulletsPerSeat == 0) r.fail("maxBulletsPerSeat", "at least 1");
+    if (c.field.widestField < kPathFieldWidth) r.fail("fieldWidth", "at least 1024");
+    if (c.field.margin < 0) r.fail("fieldMargin", "0 or more");
+    if (c.field.slackMs < 0) r.fail("fieldSlackMs", "0 or more");
     uint64_t weights = 0;
     for (uint32_t w : c.game.fish.weights) weights += w;
     if (weights == 0) r.fail("fishWeights", "not all 0");
@@ -231,6 +270,7 @@ void readTop(Reader& r, const Value& doc, ServerConfig& c) {
     r.integer(doc, "loginPort", c.loginPort);
     r.text(doc, "database", c.database);
     r.text(doc, "traceFile", c.traceFile);
+    r.text(doc, "ledgerFile", c.ledgerFile);
     std::string level;
     r.text(doc, "logLevel", level);
     if (!level.empty() && !parseLogLevel(level, c.logLevel))
@@ -302,7 +342,7 @@ bool parseConfig(std::string_view json, ServerConfig& config, std::string& error
             config.rooms.clear();
             for (const Value& item : doc["rooms"].GetArray()) {
                 RoomConfig rc = room("", static_cast<uint16_t>(101 + config.rooms.size()), 0, 0, 1);
-                readRoom(r, item, rc, config.game.bulletKinds());
+                readRoom(r, item, rc, config);
                 config.rooms.push_back(rc);
             }
         }

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "server/room/FieldGeometry.h"
 #include "server/room/FishKinds.h"
+#include "server/room/GameFaults.h"
 #include "server/room/GameRecords.h"
 #include "server/transport/FaultKnobs.h"
 #include "server/transport/ServerLog.h"
@@ -35,6 +38,7 @@ struct RoomConfig {
     uint32_t minShotIntervalMs = 0;   // a seat's shots closer than this are refused (0: no limit)
     bool vipNotice = true;            // a member's VIP level is announced at its table
     FaultKnobs faults;
+    std::optional<GameFaults> gameFaults;  // the game's faults here (else the top-level ones)
 };
 
 // Membership of one account, applied at each of its logons.
@@ -65,12 +69,18 @@ struct ServerConfig {
     uint32_t botFireMs = 400;
     uint32_t fishDelayStepMs = 400;     // between the fish of one batch
     uint32_t secondPathPercent = 20;    // batches that ride a slow drift with a second path
+    bool fishKindCycle = false;         // every fish kind in turn, 0..40, instead of by fishWeights
     GameConfigValues game;              // the per-kind tables, bullet speeds and net sizes, area bomb
     uint32_t sceneIntervalMs = 300000;  // a table's scene changes this often (0: never by itself)
     uint32_t sceneFishDelayMs = 2000;   // then the new scene's fish come this much later
     uint32_t sceneFishCount = 30;       // fish in the new scene's opening shoals
     uint32_t freezeMs = 8000;           // catching the freezing fish stops the table's fish this long
     uint32_t lostWinIntervalMs = 0;     // each player hears his spending and winnings this often (0: never)
+    uint32_t bulletLifetimeMs = 20000;  // a bullet that never nets is forgotten after this
+    uint32_t maxBulletsPerSeat = 128;   // a shot beyond this many bullets in flight is refused
+    FieldRules field;                   // fieldWidth, fieldMargin, fieldSlackMs
+    GameFaults gameFaults;              // for every room without its own
+    std::string ledgerFile;             // each player's ledger as JSON, rewritten as it changes
     // Lobby notices (user service 803): all at logon, then one in turn per interval (0: at logon only).
     std::vector<std::string> systemMessages = {"欢迎来到捕鱼世界，祝您游戏愉快！",
                                                "每日签到可领取金币，连续签到奖励更多！"};

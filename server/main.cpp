@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "server/FishServer.h"
 #include "server/transport/ServerLog.h"
@@ -20,11 +22,17 @@ void onSignal(int) {
 void usage() {
     std::fprintf(stderr,
                  "usage: fishserver [--config FILE] [--database FILE] [--login-port N] [--paths FILE]\n"
-                 "                  [--log-level debug|info|warning|error] [--dump-packets]\n");
+                 "                  [--log-level debug|info|warning|error] [--dump-packets]\n"
+                 "                  [--ledger FILE] [--game-fault NAME=VALUE]...\n"
+                 "game faults:");
+    for (std::string_view name : fishserver::gameFaultNames())
+        std::fprintf(stderr, " %.*s", static_cast<int>(name.size()), name.data());
+    std::fprintf(stderr, "\n");
 }
 
 // Applies the command line over the configuration; false on a bad option.
 bool parseArguments(int argc, char** argv, fishserver::ServerConfig& config) {
+    std::vector<std::string> faults;  // applied over whatever configuration file comes
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -44,7 +52,23 @@ bool parseArguments(int argc, char** argv, fishserver::ServerConfig& config) {
             if (!fishserver::parseLogLevel(argv[++i], config.logLevel)) return false;
         } else if (arg == "--dump-packets") {
             config.dumpPackets = true;
+        } else if (arg == "--ledger" && hasValue) {
+            config.ledgerFile = argv[++i];
+        } else if (arg == "--game-fault" && hasValue) {
+            faults.emplace_back(argv[++i]);
         } else {
+            return false;
+        }
+    }
+    for (const std::string& fault : faults) {
+        std::string error;
+        // The command line is for every room, those with faults of their own too.
+        bool ok = fishserver::setGameFault(config.gameFaults, fault, error);
+        for (auto& room : config.rooms) {
+            if (ok && room.gameFaults) ok = fishserver::setGameFault(*room.gameFaults, fault, error);
+        }
+        if (!ok) {
+            std::fprintf(stderr, "fishserver: %s\n", error.c_str());
             return false;
         }
     }

@@ -6,9 +6,9 @@ double CatchDecider::unit() {
     return std::uniform_real_distribution<double>(0.0, 1.0)(random_);
 }
 
-bool CatchDecider::decide(int32_t fishMultiple) {
+bool CatchDecider::decide(int64_t fishMultiple) {
     if (fishMultiple <= 0) return false;
-    return unit() < returnRatio_ / fishMultiple;
+    return unit() < returnRatio_ / static_cast<double>(fishMultiple);
 }
 
 uint32_t CatchDecider::below(uint32_t bound) {

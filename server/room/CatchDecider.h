@@ -12,7 +12,7 @@ class CatchDecider {
 public:
     CatchDecider(uint64_t seed, double returnRatio) : random_(seed), returnRatio_(returnRatio) {}
 
-    bool decide(int32_t fishMultiple);
+    bool decide(int64_t fishMultiple);
     // A uniform integer in [0, bound), for the schedule and the bots.
     uint32_t below(uint32_t bound);
     double unit();

@@ -32,12 +32,13 @@ FishTables defaultFishTables() {
 }
 
 bool isSweepKind(int32_t kind) {
-    return kind == 22 || kind == 23 || (kind >= 30 && kind <= 39);
+    return kind == kAreaBombKind || kind == kSweepAllKind ||
+           (kind >= kFirstKingKind && kind <= kLastKingKind);
 }
 
 bool sweepTakes(int32_t sweepKind, int32_t kind) {
-    if (!isSweepKind(sweepKind) || isSweepKind(kind) || kind == kPrizeFishKind) return false;
-    return sweepKind < 30 || kind == sweepKind - 30;
+    if (!isSweepKind(sweepKind) || !validFishKind(kind) || kind == kPrizeFishKind) return false;
+    return sweepKind < kFirstKingKind || kind == sweepKind - kFirstKingKind;
 }
 
 bool bombTakes(int32_t kind) {

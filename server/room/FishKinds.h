@@ -38,9 +38,17 @@ struct FishTables {
 FishTables defaultFishTables();
 // Kinds whose catch sweeps other fish (the client reports which): 22, 23 and 30..39.
 bool isSweepKind(int32_t kind);
-// Whether a sweep fish of `sweepKind` may take a fish of `kind`, as the client gathers
-// them: never a prize fish or another sweep fish; a king (30..39) only its own small kind.
+// Whether a sweep fish of `sweepKind` may take a fish of `kind`, as the client gathers them:
+// the area bomb (22, inside its box) and kind 23 any kind but the prize fish, other sweep
+// fish included; a king (30..39) only its own small kind.
 bool sweepTakes(int32_t sweepKind, int32_t kind);
+constexpr int32_t kAreaBombKind = 22;
+constexpr int32_t kSweepAllKind = 23;
+constexpr int32_t kFirstKingKind = 30;
+constexpr int32_t kLastKingKind = 39;
+constexpr bool validFishKind(int32_t kind) {
+    return kind >= 0 && kind <= kPrizeFishKind;
+}
 // Whether a bomb may take a fish of `kind`: the client's bombs leave out the freezing
 // fish, the sweep fish and the prize fish (21, 22, 23, 30..40).
 bool bombTakes(int32_t kind);

@@ -10,6 +10,8 @@ constexpr int64_t kGraceMs = 3000;         // catches of a fish just leaving the
 constexpr float kShoalGapSeconds = 2.5f;   // between the first fish of two shoals of an opening
 constexpr float kShoalStepSeconds = 0.3f;  // between the fish of one shoal
 constexpr float kShoalSpacing = 36.0f;     // points between neighbours in a shoal
+constexpr int32_t kBadKinds[] = {41, -1, 1000};
+constexpr uint32_t kBadPathVariants = 4;  // missing first, empty first, missing second, empty second
 
 }  // namespace
 
@@ -20,6 +22,11 @@ FishSchedule::FishSchedule(const TraceLibrary& paths, CatchDecider& random, cons
 }
 
 int32_t FishSchedule::chooseKind() {
+    if (mix_.kindCycle) {
+        const int32_t kind = nextCycleKind_;
+        nextCycleKind_ = (nextCycleKind_ + 1) % static_cast<int32_t>(tables_.weights.size());
+        return kind;
+    }
     uint32_t total = 0;
     for (uint32_t w : tables_.weights) total += w;
     uint32_t roll = random_.below(total);
@@ -44,13 +51,54 @@ void FishSchedule::choosePaths(FishSpawn& fish) {
     fish.firstPath = crossing[random_.below(static_cast<uint32_t>(crossing.size()))];
 }
 
+void FishSchedule::spoilPath(FishSpawn& fish, uint32_t variant) {
+    const auto& empty = paths_.emptyPaths();
+    // Without an empty record in the library, an empty path is named by a missing one.
+    const int32_t emptyOrMissing = empty.empty() ? paths_.missingPath() : empty.front();
+    switch (variant % kBadPathVariants) {
+        case 0:
+            fish.firstPath = paths_.missingPath();
+            break;
+        case 1:
+            fish.firstPath = emptyOrMissing;
+            break;
+        case 2:
+            fish.secondPath = paths_.missingPath();
+            fish.secondStart = static_cast<int32_t>(random_.below(100));
+            break;
+        default:
+            fish.secondPath = emptyOrMissing;
+            fish.secondStart = static_cast<int32_t>(random_.below(100));
+            break;
+    }
+}
+
 void FishSchedule::enlist(FishSpawn& fish, int64_t nowMs) {
     fish.id = nextId_;
     nextId_ = nextId_ == INT32_MAX ? 1 : nextId_ + 1;
     fish.drawOrder = nextOrder_++;
-    const int64_t lifeMs =
-        static_cast<int64_t>(fish.delay * 1000) + paths_.length(fish.firstPath) * 1000 / 60;
-    live_[fish.id] = LiveFish{fish.id, fish.kind, tables_.multiples[fish.kind], nowMs + lifeMs + kGraceMs};
+    ++announced_;
+    if (mix_.badKindEvery > 0 && announced_ % mix_.badKindEvery == 0) {
+        fish.kind = kBadKinds[(announced_ / mix_.badKindEvery - 1) % std::size(kBadKinds)];
+    }
+    if (mix_.badPathEvery > 0 && announced_ % mix_.badPathEvery == 0) {
+        spoilPath(fish, announced_ / mix_.badPathEvery - 1);
+    }
+    // What a client drops never swims: a kind it cannot show, a first path it cannot follow.
+    const std::vector<PathPoint>* first = paths_.points(fish.firstPath);
+    if (!validFishKind(fish.kind) || !first) return;
+    LiveFish live;
+    live.id = fish.id;
+    live.kind = fish.kind;
+    live.multiple = tables_.multiples[fish.kind];
+    live.firstPath = fish.firstPath;
+    live.secondPath = paths_.points(fish.secondPath) ? fish.secondPath : -1;
+    live.secondStart = live.secondPath < 0 ? 0 : fish.secondStart;
+    live.dx = fish.dx;
+    live.dy = fish.dy;
+    live.enterMs = nowMs + static_cast<int64_t>(fish.delay * 1000);
+    live.frames = static_cast<int32_t>(first->size());
+    live_[fish.id] = live;
 }
 
 std::vector<FishSpawn> FishSchedule::spawn(int64_t nowMs) {
@@ -99,21 +147,71 @@ LiveFish* FishSchedule::find(int32_t id) {
     return it == live_.end() ? nullptr : &it->second;
 }
 
+const LiveFish* FishSchedule::find(int32_t id) const {
+    auto it = live_.find(id);
+    return it == live_.end() ? nullptr : &it->second;
+}
+
 void FishSchedule::retire(int64_t nowMs) {
     for (auto it = live_.begin(); it != live_.end();) {
-        it = it->second.expiresMs <= nowMs ? live_.erase(it) : std::next(it);
+        it = leaveMs(it->second) + kGraceMs <= nowMs ? live_.erase(it) : std::next(it);
     }
+    // No fish lives long enough to care about a freeze of ten minutes ago.
+    std::erase_if(freezes_, [nowMs](const auto& f) { return f.second < nowMs - 600000; });
 }
 
-void FishSchedule::extendAll(int64_t ms) {
-    for (auto& [id, fish] : live_) fish.expiresMs += ms;
+void FishSchedule::freeze(int64_t nowMs, int64_t ms) {
+    if (ms <= 0) return;
+    const int64_t from = freezes_.empty() ? nowMs : std::max(nowMs, freezes_.back().second);
+    freezes_.emplace_back(from, std::max(from, nowMs + ms));
 }
 
-const LiveFish* FishSchedule::pick() {
-    if (live_.empty()) return nullptr;
-    auto it = live_.begin();
-    std::advance(it, random_.below(static_cast<uint32_t>(live_.size())));
-    return &it->second;
+int64_t FishSchedule::frozenBetween(int64_t from, int64_t to) const {
+    int64_t frozen = 0;
+    for (const auto& [start, end] : freezes_)
+        frozen += std::max<int64_t>(0, std::min(to, end) - std::max(from, start));
+    return frozen;
+}
+
+int64_t FishSchedule::leaveMs(const LiveFish& fish) const {
+    int64_t end = fish.enterMs + int64_t{fish.frames} * 1000 / 60;
+    for (const auto& [start, stop] : freezes_) {
+        if (start < end && stop > fish.enterMs) end += stop - std::max(start, fish.enterMs);
+    }
+    return end;
+}
+
+int64_t FishSchedule::frameAt(const LiveFish& fish, int64_t ms) const {
+    const int64_t since = ms - fish.enterMs;
+    if (since < 0) return -((-since * 60 + 999) / 1000);
+    return (since - frozenBetween(fish.enterMs, ms)) * 60 / 1000;
+}
+
+std::optional<PathPoint> FishSchedule::pointAtFrame(const LiveFish& fish, int64_t frame) const {
+    const std::vector<PathPoint>* first = paths_.points(fish.firstPath);
+    if (!first || frame < 0 || frame >= static_cast<int64_t>(first->size())) return std::nullopt;
+    PathPoint p = (*first)[static_cast<size_t>(frame)];
+    p.x += fish.dx;
+    p.y += fish.dy;
+    if (const std::vector<PathPoint>* second = paths_.points(fish.secondPath)) {
+        const auto n = static_cast<int64_t>(second->size());
+        const PathPoint& s = (*second)[static_cast<size_t>(((fish.secondStart + frame) % n + n) % n)];
+        p.x += s.x;
+        p.y += s.y;
+        p.angle = s.angle;
+    }
+    return p;
+}
+
+bool FishSchedule::seen(const LiveFish& fish, int64_t ms, int64_t slackMs,
+                        const std::function<bool(const PathPoint&, int64_t)>& where) const {
+    const int64_t steps = std::max<int64_t>(slackMs, 0) * 60 / 1000;
+    for (int64_t step = -steps; step <= steps; ++step) {
+        const int64_t at = ms + step * 1000 / 60;
+        const std::optional<PathPoint> p = pointAt(fish, at);
+        if (p && where(*p, at)) return true;
+    }
+    return false;
 }
 
 }  // namespace fishserver

@@ -1,6 +1,7 @@
 #include "server/room/GameTable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "server/login/Catalogue.h"
@@ -14,9 +15,14 @@ namespace {
 
 constexpr int32_t kGrowthPerHit = 2;
 constexpr uint32_t kPrizeTicketsPerPrizeFish = 10;
-constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kSceneCount = 3;  // the clients' three backgrounds
 constexpr int32_t kFirstRound = 1;
+constexpr int64_t kHeldEchoMs = 1000;               // a reordered echo goes out by itself after this
+constexpr int64_t kLateSweepMs = 500;               // a late sweep result follows its fish's leaving by this
+constexpr float kBotTargetInset = 40;               // bots lock onto fish this far inside every field
+constexpr int32_t kBotAimTolerance = 2;             // frames, as the client's interception
+constexpr uint32_t kBotCannonChange = 20;           // a bot changes its cannon about once in this many shots
+constexpr int32_t kBadBulletKinds[] = {7, 99, -1};  // beyond the wire's list, far beyond, negative
 
 }  // namespace
 
@@ -27,8 +33,17 @@ GameTable::GameTable(uint16_t id, TableRules rules, const TraceLibrary& paths, T
       listener_(listener),
       random_(seed, returnRatio),
       fish_(paths, random_, rules_.values.fish,
-            FishMix{rules_.fishPerBatch, rules_.fishDelayStepMs, rules_.secondPathPercent}) {
+            FishMix{rules_.fishPerBatch, rules_.fishDelayStepMs, rules_.secondPathPercent,
+                    rules_.fishKindCycle, rules_.faults.badFishKindEvery, rules_.faults.badPathEvery}) {
     if (rules_.cannons.empty()) rules_.cannons.push_back({1, 1, 0, 0});
+}
+
+std::vector<uint8_t> GameTable::configRecord(bool overCapacity) const {
+    GameConfigValues values = rules_.values;
+    const int32_t bad = rules_.faults.badSpeedBulletKind;
+    if (bad >= 0 && bad < values.bulletKinds())
+        values.bulletSpeeds[static_cast<size_t>(bad)] = rules_.faults.badBulletSpeed;
+    return gameConfigRecord(rules_.cannons, values, overCapacity);
 }
 
 int GameTable::freeChair() const {
@@ -67,12 +82,23 @@ int GameTable::humanChair() const {
 
 void GameTable::sit(uint16_t chair, SeatPlayer player) {
     if (chair >= kChairsPerTable) return;
+    player.ledger = Ledger{};
+    player.ledger.startGold = player.gold;
+    player.ledger.gold = player.gold;
     seats_[chair] = std::move(player);
     seatMultiple_[chair] = rules_.cannons.front().multiple;
     started_[chair] = false;
     lastShotMs_[chair].reset();
     spent_[chair] = 0;
     won_[chair] = 0;
+    bots_[chair] = BotAim{};
+    heldEchoes_[chair].reset();
+}
+
+void GameTable::forgetBullets(uint16_t chair) {
+    for (int32_t bullet : bulletOrder_[chair]) bullets_.erase(bullet);
+    bulletOrder_[chair].clear();
+    inFlight_[chair] = 0;
 }
 
 std::optional<SeatPlayer> GameTable::leave(uint16_t chair) {
@@ -80,13 +106,14 @@ std::optional<SeatPlayer> GameTable::leave(uint16_t chair) {
     std::optional<SeatPlayer> player = std::move(seats_[chair]);
     seats_[chair].reset();
     started_[chair] = false;
-    for (int32_t bullet : bulletOrder_[chair]) bullets_.erase(bullet);
-    bulletOrder_[chair].clear();
+    forgetBullets(chair);
+    heldEchoes_[chair].reset();
     // Its sweeps end unreported: the next player on this chair must not report them.
     std::erase_if(sweeps_, [chair](const auto& sweep) { return sweep.second.chair == chair; });
     if (humanCount() == 0) {
         fish_.clear();
         sweeps_.clear();
+        heldResults_.clear();
         sceneSinceMs_.reset();
         sceneFishAtMs_.reset();
         lostWinAtMs_.reset();
@@ -135,13 +162,49 @@ void GameTable::tick(int64_t nowMs, bool botsFire) {
     nowMs_ = nowMs;
     endFreeze(nowMs);
     fish_.retire(nowMs);
+    expireBullets(nowMs);
     // A sweep the client never reported ends with its fish.
     for (auto it = sweeps_.begin(); it != sweeps_.end();) {
         it = fish_.find(it->first) ? std::next(it) : sweeps_.erase(it);
     }
+    sendHeld(nowMs);
     runScene(nowMs);
     noticeLostWin(nowMs);
     if (botsFire && humanCount() > 0) fireBots();
+}
+
+void GameTable::expireBullets(int64_t nowMs) {
+    for (uint16_t chair = 0; chair < kChairsPerTable; ++chair) {
+        auto& order = bulletOrder_[chair];
+        while (!order.empty()) {
+            auto it = bullets_.find(order.front());
+            if (it != bullets_.end() && it->second.firedMs + int64_t{rules_.bulletLifetimeMs} > nowMs) break;
+            if (it != bullets_.end()) {
+                if (!it->second.netted && inFlight_[chair] > 0) --inFlight_[chair];
+                bullets_.erase(it);
+            }
+            order.pop_front();
+        }
+    }
+}
+
+void GameTable::sendHeld(int64_t nowMs) {
+    for (uint16_t chair = 0; chair < kChairsPerTable; ++chair) {
+        auto& held = heldEchoes_[chair];
+        if (!held || held->dueMs > nowMs) continue;
+        listener_.deliver(id_, chair, wire::kSubSUserFire, held->record);
+        held.reset();
+    }
+    std::vector<Held> due;
+    for (auto it = heldResults_.begin(); it != heldResults_.end();) {
+        if (it->dueMs <= nowMs) {
+            due.push_back(std::move(*it));
+            it = heldResults_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Held& result : due) broadcast(wire::kSubSCatchSweepFishResult, result.record);
 }
 
 void GameTable::endFreeze(int64_t nowMs) {
@@ -172,10 +235,13 @@ void GameTable::switchScene(int64_t nowMs) {
 
 void GameTable::clearField() {
     // The clients drop every fish and bullet: nothing of the old scene can be caught any more.
+    // Sweep results held back still go out: they carry the gold the player has been paid.
     fish_.clear();
     sweeps_.clear();
-    bullets_.clear();
-    for (auto& order : bulletOrder_) order.clear();
+    for (uint16_t chair = 0; chair < kChairsPerTable; ++chair) {
+        forgetBullets(chair);
+        bots_[chair].target = 0;
+    }
 }
 
 void GameTable::noticeLostWin(int64_t nowMs) {
@@ -188,16 +254,6 @@ void GameTable::noticeLostWin(int64_t nowMs) {
         if (!seats_[chair] || seats_[chair]->bot) continue;
         listener_.deliver(id_, chair, wire::kSubSLostWinInfo,
                           lostWinRecord(chair, spent_[chair], won_[chair]));
-    }
-}
-
-void GameTable::fireBots() {
-    for (uint16_t chair = 0; chair < kChairsPerTable; ++chair) {
-        if (!seats_[chair] || !seats_[chair]->bot) continue;
-        if (!fish_.pick()) return;  // between scenes the bots wait for fish
-        const float angle = botAngle(chair);
-        const auto& cannon = rules_.cannons[random_.below(static_cast<uint32_t>(rules_.cannons.size()))];
-        fire(chair, cannon.multiple, 0, angle, cannon.bulletKind);
     }
 }
 
@@ -238,13 +294,6 @@ const CannonEntry* GameTable::cannonFor(int32_t multiple) const {
     return nullptr;
 }
 
-float GameTable::botAngle(uint16_t chair) {
-    // Clockwise from straight up: chairs 0 and 1 sit at the top edge and shoot down
-    // (around pi), chairs 2 and 3 at the bottom and shoot up (around 2 pi); never along the edge.
-    const double centre = chair < 2 ? kPi : 2 * kPi;
-    return static_cast<float>(centre + (random_.unit() - 0.5) * 0.8 * kPi);
-}
-
 int32_t GameTable::nextBulletId() {
     const int32_t id = nextBullet_;
     nextBullet_ = nextBullet_ == INT32_MAX ? 1 : nextBullet_ + 1;
@@ -266,11 +315,12 @@ void GameTable::onFire(uint16_t chair, ByteReader& r) {
 const char* GameTable::refusal(uint16_t chair, const Shot& shot) const {
     const SeatPlayer& player = *seats_[chair];
     const CannonEntry* cannon = cannonFor(shot.multiple);
-    if (rules_.refuseShots) return "every shot is refused";
+    if (rules_.refuseShots || rules_.faults.refuseShots) return "every shot is refused";
     if (!cannon) return "no cannon of that multiple";
     if (int32_t{player.memberOrder} < cannon->vipLevel) return "the cannon needs a higher VIP level";
     if (shot.bulletKind < 0 || shot.bulletKind >= rules_.values.bulletKinds()) return "no such bullet kind";
     if (player.gold < shot.multiple) return "not enough gold";
+    if (inFlight_[chair] >= rules_.maxBulletsPerSeat) return "too many bullets in flight";
     const auto& last = lastShotMs_[chair];
     if (rules_.minShotIntervalMs > 0 && last && nowMs_ - *last < int64_t{rules_.minShotIntervalMs})
         return "too fast";
@@ -280,42 +330,71 @@ const char* GameTable::refusal(uint16_t chair, const Shot& shot) const {
 void GameTable::refuseShot(uint16_t chair, const Shot& shot, const char* why) {
     ServerLog::debug("table %u: shot of multiple %d refused for chair %u: %s", id_, shot.multiple, chair,
                      why);
-    const SeatPlayer& player = *seats_[chair];
+    SeatPlayer& player = *seats_[chair];
+    ++player.ledger.refusedShots;
+    if (!player.bot) listener_.goldChanged(player);
     // The client's bullet flies already and waits for an id: bullet id 0 gives it one that never
     // catches, so the next echo goes to the next bullet. The client also took the cost off its
     // display: the score notice puts the real score back.
-    listener_.deliver(
-        id_, chair, wire::kSubSUserFire,
-        userFireRecord(chair, 0, shot.multiple, shot.lockFish, chair, shot.angle, 0, shot.bulletKind));
+    sendEcho(chair,
+             userFireRecord(chair, 0, shot.multiple, shot.lockFish, chair, shot.angle, 0, shot.bulletKind));
     listener_.deliver(id_, chair, wire::kSubSScoreNotify,
                       scoreNoticeRecord(chair, player.gold, static_cast<int32_t>(player.prize)));
+}
+
+void GameTable::sendEcho(uint16_t chair, const std::vector<uint8_t>& record) {
+    const GameFaults& f = rules_.faults;
+    ++echoes_;
+    const auto due = [this](uint32_t every) { return every > 0 && echoes_ % every == 0; };
+    if (due(f.dropEchoEvery)) {
+        ServerLog::debug("table %u: echo %u to chair %u dropped", id_, echoes_, chair);
+        return;
+    }
+    if (due(f.reorderEchoEvery) && !heldEchoes_[chair]) {
+        heldEchoes_[chair] = Held{nowMs_ + kHeldEchoMs, record};
+        return;
+    }
+    listener_.deliver(id_, chair, wire::kSubSUserFire, record);
+    if (due(f.duplicateEchoEvery)) listener_.deliver(id_, chair, wire::kSubSUserFire, record);
+    if (auto& held = heldEchoes_[chair]) {
+        listener_.deliver(id_, chair, wire::kSubSUserFire, held->record);
+        held.reset();
+    }
 }
 
 void GameTable::fire(uint16_t chair, int32_t multiple, int32_t lockFish, float angle, int32_t bulletKind) {
     SeatPlayer& player = *seats_[chair];
     if (player.gold < multiple) return;
-    player.gold -= multiple;
+    ++player.ledger.shots;
+    player.ledger.shotCost += multiple;
     spent_[chair] += multiple;
     seatMultiple_[chair] = multiple;
-    if (!player.bot) {
-        listener_.goldChanged(player);
-        listener_.shotCharged(player);
-    }
+    addGold(chair, -int64_t{multiple});
+    if (!player.bot) listener_.shotCharged(player);
     const int32_t bulletId = nextBulletId();
     // Bots have no client of their own: a human at the table hit-tests their bullets.
-    const int proxy = player.bot ? humanChair() : chair;
-    bullets_[bulletId] = Bullet{
-        chair, static_cast<uint16_t>(proxy < 0 ? chair : proxy), multiple, bulletKind, kMaxHitsPerBullet,
-        false};
-    auto& order = bulletOrder_[chair];
-    order.push_back(bulletId);
-    if (order.size() > kMaxBulletsPerSeat) {
-        bullets_.erase(order.front());
-        order.pop_front();
+    const int human = player.bot ? humanChair() : chair;
+    const auto proxy = static_cast<uint16_t>(human < 0 ? chair : human);
+    bullets_[bulletId] = Bullet{chair, proxy, multiple, bulletKind, kMaxHitsPerBullet, false, false, nowMs_};
+    bulletOrder_[chair].push_back(bulletId);
+    ++inFlight_[chair];
+    const std::vector<uint8_t> record =
+        userFireRecord(chair, bulletId, multiple, lockFish, proxy, angle, -int64_t{multiple}, bulletKind);
+    std::vector<uint8_t> shown = record;
+    ++shotsShown_;
+    const uint32_t every = rules_.faults.badBulletKindEvery;
+    if (every > 0 && shotsShown_ % every == 0) {
+        const int32_t bad = kBadBulletKinds[(shotsShown_ / every - 1) % std::size(kBadBulletKinds)];
+        shown = userFireRecord(chair, bulletId, multiple, lockFish, proxy, angle, -int64_t{multiple}, bad);
     }
-    broadcast(wire::kSubSUserFire, userFireRecord(chair, bulletId, multiple, lockFish,
-                                                  static_cast<uint16_t>(proxy < 0 ? chair : proxy), angle,
-                                                  -int64_t{multiple}, bulletKind));
+    for (uint16_t k = 0; k < kChairsPerTable; ++k) {
+        if (!seats_[k] || seats_[k]->bot) continue;
+        if (k == chair) {
+            sendEcho(chair, record);
+        } else {
+            listener_.deliver(id_, k, wire::kSubSUserFire, shown);
+        }
+    }
 }
 
 void GameTable::onCatch(uint16_t chair, ByteReader& r) {
@@ -325,21 +404,60 @@ void GameTable::onCatch(uint16_t chair, ByteReader& r) {
     if (r.shortRead()) return;
     auto bullet = bullets_.find(bulletId);
     if (bullet == bullets_.end() || (bullet->second.owner != chair && bullet->second.proxy != chair)) return;
+    Bullet& b = bullet->second;
+    if (!b.netted) {
+        // Its net has opened: the client's bullet is spent, whatever the server decides.
+        b.netted = true;
+        if (inFlight_[b.owner] > 0) --inFlight_[b.owner];
+    }
     const LiveFish* fish = fish_.find(fishId);
     // A sweep fish waiting for its report is already caught: nobody catches it twice.
-    if (!fish || bullet->second.hitsLeft <= 0 || sweeps_.count(fishId)) return;
-    --bullet->second.hitsLeft;
+    if (!fish || b.hitsLeft <= 0 || sweeps_.count(fishId)) return;
+    --b.hitsLeft;
     // One decision per bullet: a net over several fish still returns the ratio once.
-    if (bullet->second.decided) return;
-    bullet->second.decided = true;
-    const Bullet spent = bullet->second;
+    if (b.decided) return;
+    b.decided = true;
+    const Bullet spent = b;
     const LiveFish target = *fish;
-    if (random_.decide(target.multiple)) resolveCatch(spent, target);
+    if (random_.decide(catchValue(target))) resolveCatch(spent, target);
+}
+
+int64_t GameTable::catchValue(const LiveFish& fish) const {
+    int64_t value = fish.multiple;
+    if (!isSweepKind(fish.kind)) return value;
+    // A sweep pays for what it takes too: the chance falls with it, so the ratio holds.
+    for (int32_t id : sweepTargets(fish.id)) value += fish_.find(id)->multiple;
+    return value;
+}
+
+std::vector<int32_t> GameTable::sweepTargets(int32_t sweepId) const {
+    std::vector<int32_t> taken;
+    const LiveFish* sweep = fish_.find(sweepId);
+    if (!sweep || !isSweepKind(sweep->kind)) return taken;
+    const std::optional<PathPoint> at = fish_.pointAt(*sweep, nowMs_);
+    if (!at) return taken;
+    const TurnedBox box(static_cast<float>(rules_.values.areaBombWidth),
+                        static_cast<float>(rules_.values.areaBombHeight), at->x, at->y, at->angle);
+    for (const auto& [id, fish] : fish_.live()) {
+        if (taken.size() >= wire::kMaxFishIdsPerRecord) break;
+        if (id == sweepId || sweeps_.count(id) || !sweepTakes(sweep->kind, fish.kind)) continue;
+        const std::optional<PathPoint> p = fish_.pointAt(fish, nowMs_);
+        if (!p || !onEveryField(*p, 0)) continue;
+        if (sweep->kind == kAreaBombKind && !box.contains(p->x, p->y)) continue;
+        taken.push_back(id);
+    }
+    return taken;
 }
 
 void GameTable::resolveCatch(const Bullet& bullet, const LiveFish& fish) {
     if (!seats_[bullet.owner]) return;
-    if (isSweepKind(fish.kind) && !seats_[bullet.owner]->bot) {
+    SeatPlayer& player = *seats_[bullet.owner];
+    if (isSweepKind(fish.kind)) {
+        if (player.bot) {
+            // No client reports a bot's sweep: the server's own view of the field decides it.
+            settleSweep(bullet.owner, fish, bullet.multiple, sweepTargets(fish.id));
+            return;
+        }
         sweeps_[fish.id] = PendingSweep{bullet.owner, bullet.multiple};
         broadcast(wire::kSubSCatchSweepFish, seatFishRecord(fish.id, bullet.owner));
         return;
@@ -348,22 +466,59 @@ void GameTable::resolveCatch(const Bullet& bullet, const LiveFish& fish) {
     uint32_t prize = 0;
     if (fish.kind == kPrizeFishKind) {
         prize = kPrizeTicketsPerPrizeFish;
-        seats_[bullet.owner]->prize += prize;
-        if (!seats_[bullet.owner]->bot) listener_.prizeChanged(*seats_[bullet.owner]);
+        player.prize += prize;
+        if (!player.bot) listener_.prizeChanged(player);
     }
     fish_.remove(fish.id);
     if (fish.kind == kFreezeFishKind && frozenUntilMs_ == 0 && rules_.freezeMs > 0) {
         frozenUntilMs_ = nowMs_ + rules_.freezeMs;
-        fish_.extendAll(rules_.freezeMs);
+        fish_.freeze(nowMs_, rules_.freezeMs);
     }
-    addGold(bullet.owner, score);
+    ++player.ledger.catches;
+    player.ledger.catchPay += score;
     won_[bullet.owner] += score;
-    if (!seats_[bullet.owner]->bot) listener_.fishCaught(*seats_[bullet.owner]);
+    addGold(bullet.owner, score);
+    if (!player.bot) listener_.fishCaught(player);
     broadcast(wire::kSubSCatchFish, catchFishRecord(bullet.owner, score, fish.id, prize));
+}
+
+void GameTable::settleSweep(uint16_t chair, const LiveFish& sweep, int32_t bulletMultiple,
+                            const std::vector<int32_t>& swept) {
+    SeatPlayer& player = *seats_[chair];
+    int64_t multiples = sweep.multiple;
+    for (int32_t id : swept) multiples += fish_.find(id)->multiple;
+    const int64_t score = multiples * bulletMultiple;
+    fish_.remove(sweep.id);
+    for (int32_t id : swept) fish_.remove(id);
+    ++player.ledger.sweeps;
+    player.ledger.sweepPay += score;
+    won_[chair] += score;
+    addGold(chair, score);
+    if (!player.bot) listener_.fishCaught(player);
+    std::vector<uint8_t> record = sweepResultRecord(sweep.id, chair, score, swept);
+    if (rules_.faults.lateSweepResult && !player.bot) {
+        heldResults_.push_back(Held{fish_.leaveMs(sweep) + kLateSweepMs, std::move(record)});
+        return;
+    }
+    broadcast(wire::kSubSCatchSweepFishResult, record);
+}
+
+bool GameTable::sweepCouldTake(const LiveFish& sweep, const LiveFish& fish) const {
+    const FieldRules& field = rules_.field;
+    const auto grown = static_cast<float>(2 * field.margin);
+    const float width = static_cast<float>(rules_.values.areaBombWidth) + grown;
+    const float height = static_cast<float>(rules_.values.areaBombHeight) + grown;
+    return fish_.seen(fish, nowMs_, field.slackMs, [&](const PathPoint& p, int64_t ms) {
+        if (!onAnyField(p, field)) return false;
+        if (sweep.kind != kAreaBombKind) return true;
+        const std::optional<PathPoint> at = fish_.pointAt(sweep, ms);
+        return at && TurnedBox(width, height, at->x, at->y, at->angle).contains(p.x, p.y);
+    });
 }
 
 void GameTable::creditGold(uint16_t chair, int64_t delta) {
     if (chair >= kChairsPerTable || !seats_[chair]) return;
+    seats_[chair]->ledger.credits += delta;
     addGold(chair, delta);
     broadcast(wire::kSubSAddFishScore, addFishScoreRecord(chair, delta));
 }
@@ -371,14 +526,25 @@ void GameTable::creditGold(uint16_t chair, int64_t delta) {
 void GameTable::addGold(uint16_t chair, int64_t delta) {
     SeatPlayer& player = *seats_[chair];
     player.gold += delta;
+    player.ledger.gold = player.gold;
     if (!player.bot) listener_.goldChanged(player);
+}
+
+bool GameTable::firesMaxCannon(uint16_t chair) const {
+    const int32_t most = maxMultiple(rules_.cannons);
+    if (seatMultiple_[chair] == most) return true;
+    // A proxy reports the hits of the bots' bullets as its own.
+    if (humanChair() != chair) return false;
+    for (uint16_t k = 0; k < kChairsPerTable; ++k) {
+        if (seats_[k] && seats_[k]->bot && seatMultiple_[k] == most) return true;
+    }
+    return false;
 }
 
 void GameTable::onHitGrowing(uint16_t chair, ByteReader& r) {
     const int32_t fishId = r.i32();
     LiveFish* fish = fish_.find(fishId);
-    if (r.shortRead() || !fish || fish->kind != kGrowingFishKind) return;
-    if (seatMultiple_[chair] != maxMultiple(rules_.cannons)) return;
+    if (r.shortRead() || !fish || fish->kind != kGrowingFishKind || !firesMaxCannon(chair)) return;
     fish->multiple = std::min(fish->multiple + kGrowthPerHit, kGrowingFishMaxMultiple);
     broadcast(wire::kSubSHitFishBdn, growingFishRecord(fishId, chair, fish->multiple));
 }
@@ -390,25 +556,19 @@ void GameTable::onSweepReport(uint16_t chair, ByteReader& r) {
     auto pending = sweeps_.find(sweepId);
     const LiveFish* sweepFish = fish_.find(sweepId);
     if (r.shortRead() || pending == sweeps_.end() || pending->second.chair != chair || !sweepFish) return;
-    int64_t multiples = sweepFish->multiple;
-    const int32_t sweepKind = sweepFish->kind;
+    const LiveFish sweep = *sweepFish;
+    const int32_t bulletMultiple = pending->second.bulletMultiple;
     std::vector<int32_t> swept;
     std::set<int32_t> seen{sweepId};
     for (int32_t i = 0; i < count; ++i) {
         const int32_t id = r.i32();
         const LiveFish* fish = fish_.find(id);
-        if (r.shortRead() || !fish || !seen.insert(id).second || !sweepTakes(sweepKind, fish->kind)) continue;
-        multiples += fish->multiple;
+        if (r.shortRead() || !fish || !seen.insert(id).second || sweeps_.count(id)) continue;
+        if (!sweepTakes(sweep.kind, fish->kind) || !sweepCouldTake(sweep, *fish)) continue;
         swept.push_back(id);
     }
-    const int64_t score = multiples * pending->second.bulletMultiple;
     sweeps_.erase(pending);
-    fish_.remove(sweepId);
-    for (int32_t id : swept) fish_.remove(id);
-    addGold(chair, score);
-    won_[chair] += score;
-    listener_.fishCaught(*seats_[chair]);
-    broadcast(wire::kSubSCatchSweepFishResult, sweepResultRecord(sweepId, chair, score, swept));
+    settleSweep(chair, sweep, bulletMultiple, swept);
 }
 
 void GameTable::onBomb(uint16_t chair, bool global, ByteReader& r) {
@@ -422,6 +582,10 @@ void GameTable::onBomb(uint16_t chair, bool global, ByteReader& r) {
                           activateFailureRecord(global ? 4 : 2, static_cast<int32_t>(cost)));
         return;
     }
+    const FieldRules& field = rules_.field;
+    const auto covered = [&](const PathPoint& p, int64_t) {
+        return global ? onAnyField(p, field) : inLocalBomb(p, field);
+    };
     int64_t multiples = 0;
     std::vector<int32_t> caught;
     std::set<int32_t> seen;
@@ -429,16 +593,23 @@ void GameTable::onBomb(uint16_t chair, bool global, ByteReader& r) {
         const int32_t id = r.i32();
         const LiveFish* fish = fish_.find(id);
         if (r.shortRead() || !fish || !seen.insert(id).second || !bombTakes(fish->kind)) continue;
+        // Only what is on the field (and in the box) now: not a fish still waiting to enter.
+        if (sweeps_.count(id) || !fish_.seen(*fish, nowMs_, field.slackMs, covered)) continue;
         multiples += fish->multiple;
         caught.push_back(id);
     }
     for (int32_t id : caught) fish_.remove(id);
-    const int64_t change = multiples * seatMultiple_[chair] - cost;
-    addGold(chair, change);
+    // It pays at the multiple the seat's cannon stood at when it was bought.
+    const int32_t multiple = seatMultiple_[chair];
+    const int64_t pay = multiples * multiple;
+    ++player.ledger.bombs;
+    player.ledger.bombCost += cost;
+    player.ledger.bombPay += pay;
     spent_[chair] += cost;
-    won_[chair] += change + cost;
+    won_[chair] += pay;
+    addGold(chair, pay - cost);
     broadcast(global ? wire::kSubSGlobalBombResult : wire::kSubSLocalBombResult,
-              fishListRecord(chair, change, seatMultiple_[chair], caught));
+              fishListRecord(chair, pay - cost, multiple, caught));
 }
 
 void GameTable::onSkill(uint16_t chair, uint16_t sub) {
@@ -465,8 +636,10 @@ void GameTable::onSkill(uint16_t chair, uint16_t sub) {
                           activateFailureRecord(skill->failKind, static_cast<int32_t>(cost)));
         return;
     }
-    addGold(chair, -cost);
+    ++player.ledger.skills;
+    player.ledger.skillCost += cost;
     spent_[chair] += cost;
+    addGold(chair, -cost);
     if (sub != wire::kSubCActivateTurntable) {
         broadcast(skill->success, activateSuccessRecord(chair, cost));
         return;
@@ -477,9 +650,78 @@ void GameTable::onSkill(uint16_t chair, uint16_t sub) {
     static constexpr uint16_t kEmptySectors[] = {1, 7};
     const auto prize = static_cast<uint32_t>(cost * random_.below(200) / 100);
     const uint16_t sector = prize > 0 ? kGoldSectors[random_.below(3)] : kEmptySectors[random_.below(2)];
-    addGold(chair, prize);
+    player.ledger.wheelPay += prize;
     won_[chair] += prize;
+    addGold(chair, prize);
     broadcast(wire::kSubSTurntableResult, turntableRecord(chair, cost, sector, prize));
+}
+
+void GameTable::fireBots() {
+    for (uint16_t chair = 0; chair < kChairsPerTable; ++chair) {
+        if (!seats_[chair] || !seats_[chair]->bot) continue;
+        const LiveFish* target = botTarget(chair);
+        if (!target) continue;  // between scenes the bots wait for fish
+        const CannonEntry& cannon = botCannon(chair);
+        fire(chair, cannon.multiple, target->id, aimAt(chair, *target, cannon.bulletKind), cannon.bulletKind);
+    }
+}
+
+const LiveFish* GameTable::botTarget(uint16_t chair) {
+    const auto aimable = [this](const LiveFish& fish) {
+        if (sweeps_.count(fish.id)) return false;
+        const std::optional<PathPoint> p = fish_.pointAt(fish, nowMs_);
+        return p && onEveryField(*p, kBotTargetInset);
+    };
+    // A bot keeps its fish while it swims on the field, as a player's lock does.
+    if (const LiveFish* kept = fish_.find(bots_[chair].target); kept && aimable(*kept)) return kept;
+    std::vector<const LiveFish*> choice;
+    for (const auto& [id, fish] : fish_.live()) {
+        if (aimable(fish)) choice.push_back(&fish);
+    }
+    if (choice.empty()) {
+        bots_[chair].target = 0;
+        return nullptr;
+    }
+    const LiveFish* target = choice[random_.below(static_cast<uint32_t>(choice.size()))];
+    bots_[chair].target = target->id;
+    return target;
+}
+
+const CannonEntry& GameTable::botCannon(uint16_t chair) {
+    int& index = bots_[chair].cannon;
+    if (index < 0 || random_.below(kBotCannonChange) == 0) {
+        // Bots are no members: they keep to the cannons without a VIP level.
+        std::vector<int> open;
+        for (size_t i = 0; i < rules_.cannons.size(); ++i) {
+            if (rules_.cannons[i].vipLevel == 0) open.push_back(static_cast<int>(i));
+        }
+        if (open.empty()) open.push_back(0);
+        index = open[random_.below(static_cast<uint32_t>(open.size()))];
+    }
+    return rules_.cannons[static_cast<size_t>(index)];
+}
+
+float GameTable::aimAt(uint16_t chair, const LiveFish& fish, int32_t bulletKind) const {
+    const PathPoint cannon = cannonPosition(chair);
+    const auto& speeds = rules_.values.bulletSpeeds;
+    const float speed = bulletKind >= 0 && static_cast<size_t>(bulletKind) < speeds.size() &&
+                                speeds[static_cast<size_t>(bulletKind)] > 0
+                            ? static_cast<float>(speeds[static_cast<size_t>(bulletKind)])
+                            : 12.0f;
+    const int64_t now = fish_.frameAt(fish, nowMs_);
+    std::optional<PathPoint> aim = fish_.pointAtFrame(fish, now);
+    // Where a bullet fired now meets the fish, as the client's interception finds it.
+    for (int64_t k = 0;; ++k) {
+        const std::optional<PathPoint> p = fish_.pointAtFrame(fish, now + k);
+        if (!p) break;
+        const auto frames = static_cast<int64_t>(std::hypot(p->x - cannon.x, p->y - cannon.y) / speed);
+        if (std::llabs(frames - k) <= kBotAimTolerance) {
+            aim = p;
+            break;
+        }
+    }
+    if (!aim) return calcAngle(kPathFieldWidth / 2, kFieldHeight / 2, cannon.x, kFieldHeight - cannon.y);
+    return calcAngle(aim->x, kFieldHeight - aim->y, cannon.x, kFieldHeight - cannon.y);
 }
 
 }  // namespace fishserver

@@ -43,6 +43,7 @@ TableRules rulesFor(const RoomConfig& room, const ServerConfig& config) {
     rules.fishPerBatch = config.fishPerBatch;
     rules.fishDelayStepMs = config.fishDelayStepMs;
     rules.secondPathPercent = config.secondPathPercent;
+    rules.fishKindCycle = config.fishKindCycle;
     rules.values = config.game;
     rules.sceneIntervalMs = config.sceneIntervalMs;
     rules.sceneFishDelayMs = config.sceneFishDelayMs;
@@ -51,6 +52,10 @@ TableRules rulesFor(const RoomConfig& room, const ServerConfig& config) {
     rules.freezeMs = config.freezeMs;
     rules.refuseShots = room.refuseShots;
     rules.minShotIntervalMs = room.minShotIntervalMs;
+    rules.bulletLifetimeMs = config.bulletLifetimeMs;
+    rules.maxBulletsPerSeat = config.maxBulletsPerSeat;
+    rules.field = config.field;
+    rules.faults = room.gameFaults.value_or(config.gameFaults);
     rules.vipNotice = room.vipNotice;
     rules.match = room.match;
     return rules;
@@ -326,6 +331,7 @@ void RoomService::sitAt(Session& s, const Account& account, uint16_t table) {
     t.sit(static_cast<uint16_t>(chair), playerOf(account));
     s.table = table;
     s.chair = chair;
+    noteLedger(*t.seats()[chair], true);
     if (Connection* c = connectionOf(s.userId)) sendTableUsers(*c, table);
     fillBots(table);  // announced to every human at the table, the newcomer too
     announceArrival(table, static_cast<uint16_t>(chair));
@@ -334,10 +340,10 @@ void RoomService::sitAt(Session& s, const Account& account, uint16_t table) {
 SeatPlayer RoomService::playerOf(const Account& account) {
     const auto items = accounts_.backpack(account.userId);
     const auto tickets = items.find(kPropPrizeTicket);
-    return SeatPlayer{account.userId, account.gameId,       account.nickname,
-                      account.faceId, account.gender,       account.memberOrder,
-                      account.gold,   account.experience,   tickets == items.end() ? 0 : tickets->second,
-                      false,          memberExpiry(account)};
+    return SeatPlayer{account.userId, account.gameId,        account.nickname,
+                      account.faceId, account.gender,        account.memberOrder,
+                      account.gold,   account.experience,    tickets == items.end() ? 0 : tickets->second,
+                      false,          memberExpiry(account), Ledger{}};
 }
 
 DateTime RoomService::memberExpiry(const Account& account) const {
@@ -399,7 +405,12 @@ void RoomService::leaveTable(Session& s, uint8_t status) {
     const auto table = static_cast<uint16_t>(s.table);
     GameTable& t = *tables_[table];
     std::optional<SeatPlayer> player = t.leave(static_cast<uint16_t>(s.chair));
-    if (player) accounts_.setGold(player->userId, player->gold);
+    if (player) {
+        accounts_.setGold(player->userId, player->gold);
+        noteLedger(*player, false);
+        ServerLog::info("%s: user %u left with %lld gold (ledger %s)", server_.name().c_str(), player->userId,
+                        static_cast<long long>(player->gold), player->ledger.balanced() ? "balanced" : "OFF");
+    }
     for (uint16_t other = 0; other < kChairsPerTable; ++other) {
         if (!t.seats()[other] || t.seats()[other]->bot) continue;
         if (Connection* c = connectionOf(t.seats()[other]->userId)) {
@@ -516,6 +527,7 @@ void RoomService::onChangeTable(Connection& c, Session& s) {
     t.sit(static_cast<uint16_t>(chair), playerOf(*account));
     s.table = table;
     s.chair = chair;
+    noteLedger(*t.seats()[chair], true);
     c.send(wire::kMainGRUser, wire::kSubGRUserStatus,
            userStatusRecord(s.userId, table, static_cast<uint16_t>(chair), kUserPlaying));
     sendTableUsers(c, table);
@@ -645,6 +657,26 @@ void RoomService::deliver(uint16_t table, uint16_t chair, uint16_t sub, const st
 
 void RoomService::goldChanged(const SeatPlayer& player) {
     accounts_.setGold(player.userId, player.gold);
+    noteLedger(player, true);
+}
+
+void RoomService::noteLedger(const SeatPlayer& player, bool seated) {
+    LedgerEntry& entry = ledgers_[player.userId];
+    entry.userId = player.userId;
+    entry.serverId = room_.serverId;
+    entry.seated = seated;
+    entry.ledger = player.ledger;
+    if (const Session* s = sessionOf(player.userId); s && s->table >= 0) {
+        entry.table = s->table;
+        entry.chair = s->chair;
+    }
+    ledgerChanged_ = true;
+}
+
+bool RoomService::takeLedgerChange() {
+    const bool changed = ledgerChanged_;
+    ledgerChanged_ = false;
+    return changed;
 }
 
 void RoomService::prizeChanged(const SeatPlayer& player) {

@@ -15,6 +15,16 @@
 
 namespace fishserver {
 
+// A player's ledger as the room last saw it.
+struct LedgerEntry {
+    uint32_t userId = 0;
+    uint16_t serverId = 0;
+    int table = -1;
+    int chair = -1;
+    bool seated = false;  // false once he has left the table (the ledger is final)
+    Ledger ledger;
+};
+
 // One room server: the room logon, seating at tables, the frame messages, and
 // the fishing game at each table (fish schedule, shots, catches, bots).
 class RoomService : public PacketServer::Service, public TableListener {
@@ -33,6 +43,10 @@ public:
     const GameTable& table(uint16_t id) const { return *tables_.at(id); }
     // Changes the table's scene now, whatever its scene clock says (tests, demonstrations).
     void switchScene(uint16_t table);
+    // Every human who sat at a table of this room, by user id: his gold and what moved it.
+    const std::map<uint32_t, LedgerEntry>& ledgers() const { return ledgers_; }
+    // Whether a ledger changed since the last call.
+    bool takeLedgerChange();
 
     void onPacket(Connection& connection, const Packet& packet) override;
     void onDisconnected(Connection& connection) override;
@@ -87,6 +101,7 @@ private:
     void onRoomTasks(Connection& c, Session& s);
     void onTakeRoomTaskAward(Connection& c, Session& s, ByteReader& r);
     void flushTaskProgress(Session& s);
+    void noteLedger(const SeatPlayer& player, bool seated);
     void loadRoomTasks(Session& s);
     void advanceRoomTasks(Session& s, TaskGoal goal);
     void scheduleFish();
@@ -111,6 +126,8 @@ private:
     int64_t roundStartsAtMs_ = 0;
     EventLoop::TimerId roundTimer_ = 0;
     EventLoop::TimerId enrolmentTimer_ = 0;
+    std::map<uint32_t, LedgerEntry> ledgers_;
+    bool ledgerChanged_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

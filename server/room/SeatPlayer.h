@@ -4,6 +4,7 @@
 #include <string>
 
 #include "server/login/DateTime.h"
+#include "server/room/Ledger.h"
 
 namespace fishserver {
 
@@ -20,6 +21,7 @@ struct SeatPlayer {
     uint32_t prize = 0;  // prize tickets
     bool bot = false;
     DateTime memberExpiry;  // carried by the VIP notice
+    Ledger ledger;          // since the player sat down at his table
 };
 
 // User status values of the room protocol.

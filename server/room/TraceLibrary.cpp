@@ -1,5 +1,6 @@
 #include "server/room/TraceLibrary.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -20,10 +21,11 @@ bool TraceLibrary::load(const std::string& path) {
 }
 
 bool TraceLibrary::loadBytes(const std::vector<uint8_t>& bytes) {
-    lengths_.clear();
+    points_.clear();
     crossing_.clear();
     drift_.clear();
     second_.clear();
+    empty_.clear();
     std::set<int32_t> seen;  // an empty record still claims its number, as in the client
     size_t offset = 0;
     while (bytes.size() - offset >= 8) {
@@ -33,9 +35,20 @@ bool TraceLibrary::loadBytes(const std::vector<uint8_t>& bytes) {
         const int32_t count = raw < 0 ? 0 : raw;
         const size_t pointBytes = static_cast<size_t>(count) * 12;
         if (pointBytes > bytes.size() - offset - 8) break;  // incomplete last record
+        ByteReader body(std::span<const uint8_t>(bytes).subspan(offset + 8, pointBytes));
         offset += 8 + pointBytes;
-        if (!seen.insert(number).second || count == 0) continue;
-        lengths_[number] = count;
+        if (!seen.insert(number).second) continue;
+        if (count == 0) {
+            empty_.push_back(number);
+            continue;
+        }
+        std::vector<PathPoint>& points = points_[number];
+        points.resize(static_cast<size_t>(count));
+        for (PathPoint& p : points) {
+            p.x = body.f32();
+            p.y = body.f32();
+            p.angle = body.f32();
+        }
         if (number >= kFirstSecondPath) {
             second_.push_back(number);
         } else if (number >= kFirstDrift && number <= kLastDrift) {
@@ -49,8 +62,19 @@ bool TraceLibrary::loadBytes(const std::vector<uint8_t>& bytes) {
 }
 
 int32_t TraceLibrary::length(int32_t path) const {
-    auto it = lengths_.find(path);
-    return it == lengths_.end() ? 0 : it->second;
+    auto it = points_.find(path);
+    return it == points_.end() ? 0 : static_cast<int32_t>(it->second.size());
+}
+
+const std::vector<PathPoint>* TraceLibrary::points(int32_t path) const {
+    auto it = points_.find(path);
+    return it == points_.end() ? nullptr : &it->second;
+}
+
+int32_t TraceLibrary::missingPath() const {
+    int32_t number = 999999;
+    while (points_.count(number) || std::find(empty_.begin(), empty_.end(), number) != empty_.end()) ++number;
+    return number;
 }
 
 }  // namespace fishserver

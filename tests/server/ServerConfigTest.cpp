@@ -241,3 +241,51 @@ TEST(ServerConfigTest, SampleFileShowsTheGameKeysWithTheDefaultValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ServerConfigTest, ShotFieldAndFaultKeysAreReadAndARoomsFaultsGoOverTheTopLevelOnes) {
+    ServerConfig c = fishserver::defaultConfig();
+    std::string error;
+    ASSERT_TRUE(fishserver::parseConfig(R"({
+        "fishKindCycle": true, "bulletLifetimeMs": 9000, "maxBulletsPerSeat": 64,
+        "fieldWidth": 1500, "fieldMargin": 10, "fieldSlackMs": 250, "ledgerFile": "/tmp/ledger.json",
+        "gameFaults": {"dropEchoEvery": 5, "lateSweepResult": true},
+        "rooms": [{"name": "A", "gameFaults": {"dropEchoEvery": 2, "badSpeedBulletKind": 3, "badBulletSpeed": -1}},
+                  {"name": "B"}]
+    })",
+                                        c, error))
+        << error;
+    EXPECT_TRUE(c.fishKindCycle);
+    EXPECT_EQ(c.bulletLifetimeMs, 9000u);
+    EXPECT_EQ(c.maxBulletsPerSeat, 64u);
+    EXPECT_EQ(c.field.widestField, 1500);
+    EXPECT_EQ(c.field.margin, 10);
+    EXPECT_EQ(c.field.slackMs, 250);
+    EXPECT_EQ(c.ledgerFile, "/tmp/ledger.json");
+    EXPECT_EQ(c.gameFaults.dropEchoEvery, 5u);
+    ASSERT_EQ(c.rooms.size(), 2u);
+    ASSERT_TRUE(c.rooms[0].gameFaults);
+    EXPECT_EQ(c.rooms[0].gameFaults->dropEchoEvery, 2u);
+    EXPECT_TRUE(c.rooms[0].gameFaults->lateSweepResult) << "kept from the top level";
+    EXPECT_EQ(c.rooms[0].gameFaults->badSpeedBulletKind, 3);
+    EXPECT_EQ(c.rooms[0].gameFaults->badBulletSpeed, -1);
+    EXPECT_FALSE(c.rooms[1].gameFaults) << "a room without its own takes the top-level faults";
+}
+
+TEST(ServerConfigTest, BadShotFieldAndFaultKeysAreRejected) {
+    for (const char* json :
+         {R"({"bulletLifetimeMs": 0})", R"({"maxBulletsPerSeat": 0})", R"({"fieldWidth": 800})",
+          R"({"fieldMargin": -1})", R"({"fieldSlackMs": -5})", R"({"fishKindCycle": 1})",
+          R"({"gameFaults": []})", R"({"gameFaults": {"unknownKnob": 1}})",
+          R"({"gameFaults": {"lateSweepResult": 1}})", R"({"gameFaults": {"dropEchoEvery": true}})",
+          R"({"gameFaults": {"dropEchoEvery": -2}})",
+          R"({"rooms": [{"gameFaults": {"badPathEvery": "x"}}]})"}) {
+        ServerConfig c = fishserver::defaultConfig();
+        std::string error;
+        EXPECT_FALSE(fishserver::parseConfig(json, c, error)) << json;
+        EXPECT_FALSE(error.empty()) << json;
+    }
+}
+
+}  // namespace

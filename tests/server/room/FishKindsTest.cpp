@@ -12,9 +12,9 @@ TEST(FishKindsTest, SweepsAndBombsTakeWhatTheClientGathers) {
         int32_t sweepKind, kind;
         bool taken;
     } sweeps[] = {
-        {22, 0, true},   {22, 21, true},  {22, 40, false}, {22, 23, false}, {23, 19, true},
-        {23, 40, false}, {23, 30, false}, {33, 3, true},   {33, 4, false},  {30, 0, true},
-        {39, 9, true},   {39, 0, false},  {5, 0, false},   {40, 0, false},
+        {22, 0, true},  {22, 21, true},  {22, 40, false}, {22, 23, true},  {23, 19, true}, {23, 40, false},
+        {23, 30, true}, {23, 41, false}, {33, 3, true},   {33, 4, false},  {30, 0, true},  {39, 9, true},
+        {39, 0, false}, {5, 0, false},   {40, 0, false},  {33, 40, false},
     };
     for (const auto& c : sweeps)
         EXPECT_EQ(sweepTakes(c.sweepKind, c.kind), c.taken) << c.sweepKind << "/" << c.kind;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <thread>
 
@@ -354,6 +359,55 @@ TEST(GameMessagesTest, GameRecordsWaitForTheGameOptionAndEverySeatSeesTheBotsSho
             EXPECT_TRUE(!caught || seat == botShot.seat) << "the bot caught it, not seat " << seat;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(GameMessagesTest, ThePlayersLedgerFollowsHisShotsAndIsWrittenToTheLedgerFile) {
+    auto config = fishtest::testConfig();
+    config.ledgerFile = ::testing::TempDir() + "/ledger-" + std::to_string(::getpid()) + ".json";
+    std::remove(config.ledgerFile.c_str());
+    auto server = fishtest::startServer(config);
+    ASSERT_TRUE(server);
+    RawClient room;
+    const auto entry = fishtest::enterRoom(*server, room, 0, "ledger-keeper");
+    ASSERT_TRUE(entry.ok);
+    ASSERT_TRUE(fishtest::startGame(room));
+    for (int32_t multiple : {1, 2, 5, 7})
+        room.send(wire::kMainGFGame, wire::kSubCUserFire, fishtest::fireRecord(multiple));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(nextGame(room, wire::kSubSUserFire));
+    const auto ledger = server->ledgerOf(entry.userId);
+    ASSERT_TRUE(ledger);
+    EXPECT_TRUE(ledger->seated);
+    EXPECT_EQ(ledger->table, entry.table);
+    EXPECT_EQ(ledger->chair, entry.chair);
+    EXPECT_EQ(ledger->ledger.startGold, config.startGold);
+    EXPECT_EQ(ledger->ledger.shots, 3u);
+    EXPECT_EQ(ledger->ledger.shotCost, 8);
+    EXPECT_EQ(ledger->ledger.refusedShots, 1u) << "7 is no cannon of the room";
+    EXPECT_EQ(ledger->ledger.gold, config.startGold - 8);
+    EXPECT_TRUE(ledger->ledger.balanced());
+    const std::string wanted = "{\"userId\":" + std::to_string(entry.userId) +
+                               ",\"serverId\":101,\"table\":" + std::to_string(entry.table) +
+                               ",\"chair\":" + std::to_string(entry.chair) +
+                               ",\"seated\":true,\"startGold\":" + std::to_string(config.startGold) +
+                               ",\"gold\":" + std::to_string(config.startGold - 8) +
+                               ",\"shots\":3,\"shotCost\":8";
+    std::string file;
+    for (int i = 0; i < 50 && file.find(wanted) == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds{50});
+        file = readFile(config.ledgerFile);
+    }
+    EXPECT_NE(file.find(wanted), std::string::npos) << file;
+    EXPECT_NE(file.find("\"balanced\":true"), std::string::npos) << file;
+    std::remove(config.ledgerFile.c_str());
 }
 
 }  // namespace

@@ -159,7 +159,9 @@ TEST(RoomTablesTest, SeatPendingNoticeComesBeforeTheSeat) {
 namespace {
 
 TEST(RoomTablesTest, ARoomTaskFinishesDuringPlayAndItsAwardIsTakenOnce) {
-    auto server = fishtest::startServer(fishtest::testConfig());
+    auto config = fishtest::testConfig();
+    config.maxBulletsPerSeat = 200;  // none of these bullets nets a fish
+    auto server = fishtest::startServer(config);
     ASSERT_TRUE(server);
     RawClient client;
     const auto entry = fishtest::enterRoom(*server, client, 0, "busy-shooter");

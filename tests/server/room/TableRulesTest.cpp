@@ -115,22 +115,25 @@ TEST(TableRulesTest, ARefusedShotAnswersOnlyTheShooterWithBulletZeroAndTheRealSc
         uint8_t vip;
         int64_t earlierShotMs;  // -1: none
         int32_t multiple, bulletKind;
+        uint32_t maxInFlight;
         bool refused;
     } cases[] = {
-        {"the refuse switch", true, 0, 1000000, 0, -1, 10, 0, true},
-        {"no cannon of that multiple", false, 0, 1000000, 0, -1, 15, 0, true},
-        {"the VIP cannon without VIP", false, 0, 1000000, 0, -1, 100, 6, true},
-        {"the VIP cannon with VIP", false, 0, 1000000, 1, -1, 100, 6, false},
-        {"a bullet kind past the list", false, 0, 1000000, 0, -1, 10, 7, true},
-        {"a negative bullet kind", false, 0, 1000000, 0, -1, 10, -1, true},
-        {"less gold than the multiple", false, 0, 9, 0, -1, 10, 0, true},
-        {"sooner than the shot interval", false, 100, 1000000, 0, 901, 10, 0, true},
-        {"just at the shot interval", false, 100, 1000000, 0, 900, 10, 0, false},
+        {"the refuse switch", true, 0, 1000000, 0, -1, 10, 0, 128, true},
+        {"no cannon of that multiple", false, 0, 1000000, 0, -1, 15, 0, 128, true},
+        {"the VIP cannon without VIP", false, 0, 1000000, 0, -1, 100, 6, 128, true},
+        {"the VIP cannon with VIP", false, 0, 1000000, 1, -1, 100, 6, 128, false},
+        {"a bullet kind past the list", false, 0, 1000000, 0, -1, 10, 7, 128, true},
+        {"a negative bullet kind", false, 0, 1000000, 0, -1, 10, -1, 128, true},
+        {"less gold than the multiple", false, 0, 9, 0, -1, 10, 0, 128, true},
+        {"sooner than the shot interval", false, 100, 1000000, 0, 901, 10, 0, 128, true},
+        {"just at the shot interval", false, 100, 1000000, 0, 900, 10, 0, 128, false},
+        {"too many bullets in flight", false, 0, 1000000, 0, 900, 10, 0, 1, true},
     };
     for (const Case& c : cases) {
         fishserver::TableRules rules = baseRules();
         rules.refuseShots = c.refuseAll;
         rules.minShotIntervalMs = c.minIntervalMs;
+        rules.maxBulletsPerSeat = c.maxInFlight;
         Table t(rules, human(10001, c.gold, c.vip));
         if (c.earlierShotMs >= 0) {
             t.fire(10, 0, c.earlierShotMs);

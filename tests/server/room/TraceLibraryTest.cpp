@@ -118,6 +118,13 @@ TEST(TraceLibraryTest, ReaderKeepsTheFirstOfTwinsAndIgnoresATruncatedTail) {
         << "a negative count reads as an empty path, which its twin does not replace";
     EXPECT_EQ(library.length(8), 0) << "points past the end are ignored";
     EXPECT_EQ(library.pathCount(), 1u);
+    ASSERT_TRUE(library.points(3));
+    EXPECT_FLOAT_EQ(library.points(3)->at(1).x, 1.0f);
+    EXPECT_FALSE(library.points(7));
+    EXPECT_EQ(library.emptyPaths(), (std::vector<int32_t>{7})) << "named, but no client can index it";
+    const int32_t missing = library.missingPath();
+    EXPECT_FALSE(library.points(missing));
+    EXPECT_NE(missing, 7);
 }
 
 }  // namespace
