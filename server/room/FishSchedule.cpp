@@ -205,13 +205,15 @@ std::optional<PathPoint> FishSchedule::pointAtFrame(const LiveFish& fish, int64_
 
 bool FishSchedule::seen(const LiveFish& fish, int64_t ms, int64_t slackMs,
                         const std::function<bool(const PathPoint&, int64_t)>& where) const {
-    const int64_t steps = std::max<int64_t>(slackMs, 0) * 60 / 1000;
-    for (int64_t step = -steps; step <= steps; ++step) {
-        const int64_t at = ms + step * 1000 / 60;
+    // Only the moments of its life on the field count, however wide the slack.
+    const int64_t slack = std::max<int64_t>(slackMs, 0);
+    const int64_t from = std::max(ms - slack, fish.enterMs), to = std::min(ms + slack, leaveMs(fish));
+    for (int64_t frame = 0;; ++frame) {
+        const int64_t at = from + frame * 1000 / 60;
+        if (at > to) return false;
         const std::optional<PathPoint> p = pointAt(fish, at);
         if (p && where(*p, at)) return true;
     }
-    return false;
 }
 
 }  // namespace fishserver

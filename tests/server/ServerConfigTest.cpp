@@ -238,6 +238,14 @@ TEST(ServerConfigTest, SampleFileShowsTheGameKeysWithTheDefaultValues) {
     EXPECT_FALSE(c.rooms[0].refuseShots);
     ASSERT_EQ(c.rooms[2].cannons.size(), 4u);
     EXPECT_EQ(c.rooms[2].cannons.back().vipLevel, 1);
+    EXPECT_EQ(c.bulletLifetimeMs, defaults.bulletLifetimeMs);
+    EXPECT_EQ(c.maxBulletsPerSeat, defaults.maxBulletsPerSeat);
+    EXPECT_EQ(c.field.widestField, defaults.field.widestField);
+    EXPECT_EQ(c.field.margin, defaults.field.margin);
+    EXPECT_EQ(c.field.slackMs, defaults.field.slackMs);
+    EXPECT_EQ(c.gameFaults.badSpeedBulletKind, -1);
+    ASSERT_TRUE(c.rooms[0].gameFaults);
+    EXPECT_FALSE(c.rooms[1].gameFaults);
 }
 
 }  // namespace
