@@ -452,6 +452,52 @@ TEST(GameTableTest, ABotsSweepIsSettledByTheServersViewOfTheField) {
     EXPECT_FALSE(t.fish(sweep));
 }
 
+// The growing fish grows with hits of the room's strongest cannon, the sender's own or that of a
+// bot whose bullets the sender hit-tests as its proxy.
+TEST(GameTableTest, TheGrowingFishGrowsWithHitsOfTheStrongestCannon) {
+    const struct {
+        const char* name;
+        int32_t ownMultiple, botMultiple;  // 0: no bot
+        bool grows;
+    } cases[] = {
+        {"its own strongest cannon", 100, 0, true},
+        {"a weaker cannon", 50, 0, false},
+        {"a bot's strongest cannon", 50, 100, true},
+        {"a bot's weaker cannon", 50, 90, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fishserver::TableRules rules = fishtest::tenCannons();
+        rules.cannons.back().vipLevel = 0;
+        rules.values.fish.weights.fill(0);
+        rules.values.fish.weights[fishserver::kGrowingFishKind] = 1;
+        TableDriver t(rules);
+        t.sit(0, fishtest::player(10001));
+        const int32_t growing = t.waitForKind(fishserver::kGrowingFishKind);
+        ASSERT_NE(growing, 0);
+        t.fire(0, c.ownMultiple);
+        if (c.botMultiple > 0) {
+            t.sit(1, fishtest::player(900001, 1000000000, true));
+            fishserver::ByteWriter shot;
+            shot.i32(c.botMultiple).i32(0).f32(0).i32(0).zeros(4);
+            t.message(1, wire::kSubCUserFire, shot.data());  // as the bot's own shot
+        }
+        const int32_t before = t.fish(growing)->multiple;
+        t.recorder.sent.clear();
+        fishserver::ByteWriter hit;
+        hit.i32(growing);
+        t.message(0, wire::kSubCHitFishBdn, hit.data());
+        EXPECT_EQ(t.fish(growing)->multiple, c.grows ? before + 2 : before);
+        const auto grown = t.recorder.of(wire::kSubSHitFishBdn);
+        ASSERT_EQ(grown.size(), c.grows ? 1u : 0u);
+        if (!c.grows) continue;
+        ByteReader r(grown[0].record);
+        EXPECT_EQ(r.i32(), growing);
+        EXPECT_EQ(r.u16(), 0);
+        EXPECT_EQ(r.i32(), before + 2);
+    }
+}
+
 TEST(GameTableTest, ABulletEndsWithItsNetOrItsLifetimeAndNoMoreFlyThanTheLimit) {
     fishserver::TableRules rules = fishtest::tenCannons();
     rules.maxBulletsPerSeat = 3;
