@@ -41,10 +41,10 @@ public:
     uint16_t loginPort() const { return login_ ? login_->port() : 0; }
     uint16_t roomPort(size_t index) const { return rooms_.at(index)->port(); }
     size_t roomCount() const { return rooms_.size(); }
-    // The ledger of a player who sat at a table of some room (the table he sits at first);
-    // thread-safe through the loop, not to be called on the loop's thread.
+    // The ledger of a player who sat at a table of some room (where he sits now, else where he
+    // sat); runs through the loop, so never on the loop's own thread.
     std::optional<LedgerEntry> ledgerOf(uint32_t userId);
-    // Every ledger as the ledger file holds them: {"players":[{...},...]}.
+    // Every ledger as the ledger file holds them, {"players":[{...},...]}; on the loop's thread.
     std::string ledgerJson() const;
     // One machine-readable line: FISHSERVER_PORTS {"login":P,"rooms":[{"serverId":S,"port":P,"name":N},...]}
     std::string portsLine() const;
