@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "../ServerHarness.h"
+#include "../TableDriver.h"
 #include "server/room/TraceLibrary.h"
 #include "server/transport/ByteReader.h"
 #include "wire/Commands.h"
@@ -55,25 +56,8 @@ std::vector<Trace> readTraces(const std::vector<uint8_t>& payload) {
     return out;
 }
 
-struct Shot {
-    uint16_t seat;
-    int32_t bullet, multiple, lockFish;
-    uint16_t proxy;
-    int64_t change;
-};
-
-Shot readShot(const std::vector<uint8_t>& payload) {
-    ByteReader r(payload);
-    Shot s{};
-    s.seat = r.u16();
-    s.bullet = r.i32();
-    s.multiple = r.i32();
-    s.lockFish = r.i32();
-    s.proxy = r.u16();
-    r.f32();
-    s.change = r.i64();
-    return s;
-}
+using Shot = fishtest::ShotFields;
+using fishtest::readShot;
 
 const fishserver::TraceLibrary& library() {
     static const fishserver::TraceLibrary paths = [] {
