@@ -16,6 +16,8 @@ class CBullet : public eng::Sprite {
 public:
     enum State : int32_t { kDead = 0, kFlying = 1, kNet = 2 };
     static constexpr uint16_t kNoProxy = 0xFFFF;
+    // A net asks for at most this many fish.
+    static constexpr size_t kMaxNetFish = 5;
 
     static CBullet* bullet(int32_t kind, int32_t bulletId, int32_t multiple, uint16_t seat, float netSize);
 
@@ -31,6 +33,13 @@ public:
     void setBulletId(int32_t id) { bulletId_ = id; }
     int32_t getPendingFishId() const { return pendingFishId_; }
     void setPendingFishId(int32_t id) { pendingFishId_ = id; }
+    // A fish the net touched before the bullet had its id: every one is kept (up
+    // to kMaxNetFish) for the echo; the pending fish id is the last.
+    void addPendingFishId(int32_t id) {
+        if (pendingFishIds_.size() < kMaxNetFish) pendingFishIds_.push_back(id);
+        pendingFishId_ = id;
+    }
+    const std::vector<int32_t>& getPendingFishIds() const { return pendingFishIds_; }
     uint16_t getSeat() const { return seat_; }
     uint16_t getProxySeat() const { return proxySeat_; }
     void setProxySeat(uint16_t seat) { proxySeat_ = seat; }
@@ -53,6 +62,7 @@ private:
     int32_t multiple_ = 0;
     int32_t bulletId_ = -1;
     int32_t pendingFishId_ = -1;
+    std::vector<int32_t> pendingFishIds_;
     uint16_t seat_ = 0;
     uint16_t proxySeat_ = kNoProxy;
     int32_t lockFishId_ = 0;
