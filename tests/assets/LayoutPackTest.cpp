@@ -67,9 +67,8 @@ std::vector<Widget> seatWidgets() {
     std::vector<Widget> w;
     for (int s = 0; s < 4; ++s) {
         const std::string d = std::to_string(s);
-        for (const char* part :
-             {"_gun_", "_cannon_frame_", "_cannon_me_", "_cannon_simple_", "_cannon_her_", "_wait_frame_",
-              "_wait_join_", "_head_frame_", "_lock_", "_huafei_flag_"}) {
+        for (const char* part : {"_gun_", "_cannon_frame_", "_cannon_me_", "_cannon_simple_", "_cannon_her_",
+                                 "_wait_frame_", "_wait_join_", "_head_frame_", "_lock_", "_huafei_flag_"}) {
             w.push_back({part + d, Kind::Image});
         }
         // The panel holding name, head, score and prize.
