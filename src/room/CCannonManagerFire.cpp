@@ -113,14 +113,15 @@ bool CCannonManager::pickAllowedCannon(uint16_t seat) {
 bool CCannonManager::fireOwnShot(uint16_t seat, bool frozen) {
     CGameManager* room = CGameManager::GetInstance();
     CLockFishManager* locks = room->getLockFishManager();
-    const bool lockFire = lockFireFlag_ && !fireFlag_;
+    // Lock fire: the locked fish is the aim while no touch is held.
+    bool lockFire = lockFireFlag_ && !fireFlag_;
     if (lockFire) {
         const int32_t target = locks->GetLockFishId(seat);
         if (target > 0 && room->getFishManager()->GetAliveFish(target)) {
             const FPoint lock = locks->LockPos(seat);
             aimPoint_ = {lock.x, lock.y};
         } else {
-            lockFireFlag_ = false;
+            lockFireFlag_ = lockFire = false;
         }
     }
     Seat& s = seats_[seat];
@@ -143,11 +144,10 @@ bool CCannonManager::fireOwnShot(uint16_t seat, bool frozen) {
     AddFishScore(seat, -static_cast<int64_t>(multiple));
     Fire(seat);
     const int32_t target = locks->GetLockFishId(seat);
-    const float bulletAngle =
-        lockFire && lockFireFlag_ ? lockedBulletAngle(seat, cannon, angle, frozen) : angle;
+    const float bulletAngle = lockFire ? lockedBulletAngle(seat, cannon, angle, frozen) : angle;
     CBullet* bullet =
         bullets->Fire(cannon.x, cannon.y, bulletAngle, kind, -1, multiple, seat, room->getBulletSpeed(kind),
-                      room->getNetSize(kind), CBullet::kNoProxy, lockFire && lockFireFlag_ ? target : 0);
+                      room->getNetSize(kind), CBullet::kNoProxy, lockFire ? target : 0);
     const float sentAngle = s.angle;
     bullets->addWaitingBullet(bullet, sentAngle, target);
     room->SendUserFire(kind, sentAngle, multiple, target);
