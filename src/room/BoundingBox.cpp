@@ -28,5 +28,6 @@ bool BoundingBox::ComputeCollision(float x, float y) const {
         if (side < 0) negative = true;
         if (side > 0) positive = true;
     }
-    return !negative || !positive;
+    // A box of no size holds nothing, not everything.
+    return (!negative || !positive) && (negative || positive);
 }

@@ -9,6 +9,6 @@ struct BoundingBox {
     // (radians; x' = x cos - y sin, y' = x sin + y cos) and moved to the centre.
     static BoundingBox CreateBoundingBox(float width, float height, float centreX, float centreY,
                                          float angle);
-    // Inside or on an edge.
+    // Inside or on an edge; never inside a box of no size.
     bool ComputeCollision(float x, float y) const;
 };

@@ -4,16 +4,28 @@
 #include <string>
 
 #include "app/AutoScreen.h"
+#include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/draw/Animate.h"
 #include "media/CResConfig.h"
 #include "media/CResourcesManager.h"
 #include "room/BoundingBox.h"
+#include "room/CBulletManager.h"
+#include "room/CGameManager.h"
 
 namespace {
 
 constexpr float kRadiansToDegrees = 180.0f / std::numbers::pi_v<float>;
+constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;
 constexpr float kFullTurn = 2 * std::numbers::pi_v<float>;
+constexpr int kHitFlashTag = 0x5EED;
+constexpr float kHitFlashSeconds = 0.2f;
+constexpr int32_t kGrowingKind = 20;
+
+bool isOwnSeat(uint16_t seat) {
+    const CGameManager* room = CGameManager::GetInstance();
+    return room && seat == room->getOwnSeat();
+}
 
 }  // namespace
 
@@ -93,12 +105,48 @@ bool CFish::GetFishPosition(FPointAngle& out) const {
     return true;
 }
 
-bool CFish::TouchHitTest(const eng::Vec2& point) const {
+bool CFish::GetHitBox(BoundingBox& out) const {
     if (!active_ || status_ != kFishSwimming || IsPointOutofTrace()) return false;
-    const FPointAngle& p = points_[pointIndex_];
+    if (!(boxWidth_ > 0) || !(boxHeight_ > 0)) return false;  // such a box would hold every point
     const eng::Vec2& at = getPosition();
-    return BoundingBox::CreateBoundingBox(boxWidth_, boxHeight_, at.x, at.y, kFullTurn - p.angle)
-        .ComputeCollision(point.x, point.y);
+    // The sprite turns clockwise; the box turns the other way round.
+    out = BoundingBox::CreateBoundingBox(boxWidth_, boxHeight_, at.x, at.y,
+                                         kFullTurn - getRotation() * kDegreesToRadians);
+    return true;
+}
+
+bool CFish::TouchHitTest(const eng::Vec2& point) const {
+    BoundingBox box;
+    return GetHitBox(box) && box.ComputeCollision(point.x, point.y);
+}
+
+bool CFish::bulletTouches(const CBullet& bullet) const {
+    if (bullet.getLockFishId() >= 1 && bullet.getLockFishId() != fishId_) return false;
+    return TouchHitTest(bullet.getPosition());
+}
+
+bool CFish::NetHitTest(const CBullet* bullet) const {
+    return bullet && bulletTouches(*bullet);
+}
+
+bool CFish::BulletHitTest(CBullet* bullet) {
+    if (!bullet || !bulletTouches(*bullet)) return false;
+    flashHit();
+    CGameManager* room = CGameManager::GetInstance();
+    if (kind_ == kGrowingKind && room && bullet->getMultiple() == room->getConfig().maxMultiple &&
+        (isOwnSeat(bullet->getSeat()) || isOwnSeat(bullet->getProxySeat())))
+        room->SendHitFishBdn(bullet->getSeat(), fishId_);
+    return true;
+}
+
+void CFish::flashHit() {
+    stopActionByTag(kHitFlashTag);
+    setColor(eng::Color3B::RED);
+    eng::Action* back =
+        eng::Sequence::create({eng::DelayTime::create(kHitFlashSeconds),
+                               eng::CallFunc::create([this] { setColor(eng::Color3B::WHITE); })});
+    back->setTag(kHitFlashTag);
+    runAction(back);
 }
 
 void CFish::CatchFish(uint16_t seat, int64_t /*score*/, uint8_t /*catchByte*/, uint32_t prize) {

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "engine/draw/Sprite.h"
+#include "room/BoundingBox.h"
 #include "room/CTraceLibrary.h"
 #include "room/FPoint.h"
+
+class CBullet;
 
 // A fish's status.
 enum FishStatus : int32_t {
@@ -37,7 +40,14 @@ public:
     bool GetFishPosition(FPointAngle& out) const;
     bool IsPointOutofTrace() const { return pointIndex_ >= points_.size(); }
     bool IsFromRight() const { return fromRight_; }
-    // The point lies in the fish's hit box (an active, swimming fish inside its path).
+    // The hit box as the fish is drawn: the kind's box centred on the fish and
+    // turned with it. False while the fish cannot be hit: not active, not
+    // swimming, past its points, or a box of no area.
+    bool GetHitBox(BoundingBox& out) const;
+    // Bullets, nets and touches all test that one box. A bullet or net locked
+    // on another fish passes through.
+    bool BulletHitTest(CBullet* bullet);
+    bool NetHitTest(const CBullet* bullet) const;
     bool TouchHitTest(const eng::Vec2& point) const;
 
     // The server caught it for `seat`.
@@ -76,6 +86,8 @@ protected:
 
 private:
     void setFishAnimate();
+    bool bulletTouches(const CBullet& bullet) const;
+    void flashHit();
 
     int32_t kind_ = 0;
     bool active_ = false;

@@ -6,6 +6,7 @@
 
 #include "app/AutoScreen.h"
 #include "room/BoundingBox.h"
+#include "room/CBulletManager.h"
 #include "room/CCannonManager.h"
 #include "room/CCoinManager.h"
 #include "room/CGameManager.h"
@@ -155,13 +156,23 @@ void CFishManager::OnFrame(float dt, bool frozen) {
     for (size_t i = 0; i < fishes_.size();) {
         CFish* fish = fishes_[i].get();
         fish->OnFrame(dt, frozen, counter);
-        if (locks) followLocks(fish, *locks);
         if (fish->getFishStatus() == kFishGone) {
-            removeAt(i);
+            removeGoneAt(i);
             continue;
         }
+        if (locks) followLocks(fish, *locks);
         ++i;
     }
+}
+
+void CFishManager::removeGoneAt(size_t index) {
+    CGameManager* room = CGameManager::GetInstance();
+    if (CLockFishManager* locks = room ? room->getLockFishManager() : nullptr) {
+        const int32_t id = fishes_[index]->getFishId();
+        for (uint16_t seat = 0; seat < game::kSeatCount; ++seat)
+            if (locks->GetLockFishId(seat) == id && id > 0) locks->ClearLockTrace(seat);
+    }
+    removeAt(index);
 }
 
 void CFishManager::followLocks(CFish* fish, CLockFishManager& locks) {
@@ -175,6 +186,39 @@ void CFishManager::followLocks(CFish* fish, CLockFishManager& locks) {
             locks.ClearLockTrace(seat);
         }
     }
+}
+
+bool CFishManager::BulletHitTest(CBullet* bullet) {
+    if (!bullet) return false;
+    for (size_t i = 0; i < fishes_.size();) {
+        CFish* fish = fishes_[i].get();
+        if (fish->getFishStatus() == kFishGone) {
+            removeGoneAt(i);
+            continue;
+        }
+        if (fish->getFishStatus() == kFishSwimming && fish->BulletHitTest(bullet)) return true;
+        ++i;
+    }
+    return false;
+}
+
+bool CFishManager::NetHitTest(CBullet* bullet) {
+    CGameManager* room = CGameManager::GetInstance();
+    if (!bullet || !room) return false;
+    const uint16_t own = room->getOwnSeat();
+    if (bullet->getSeat() != own && bullet->getProxySeat() != own) return false;
+    int touched = 0;
+    for (const auto& fish : fishes_) {
+        if (!fish->NetHitTest(bullet)) continue;
+        if (bullet->getBulletId() > 0) {
+            room->SendCatchFish(fish->getFishId(), bullet->getSeat(), bullet->getBulletId(),
+                                bullet->getKind(), bullet->getMultiple(), bullet->getLockFishId());
+        } else {
+            bullet->addPendingFishId(fish->getFishId());
+        }
+        if (++touched == kMaxNetFish) return true;
+    }
+    return false;
 }
 
 int32_t CFishManager::SelectFish(const eng::Vec2& point, int32_t& kind) const {

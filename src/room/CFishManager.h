@@ -12,6 +12,7 @@
 #include "room/CTraceManager.h"
 #include "room/FishTraceInfoEx.h"
 
+class CBullet;
 class CLockFishManager;
 
 // The fish layer of the play field and the registry of the fish: those the
@@ -49,6 +50,14 @@ public:
     // Moves every fish, removes the gone ones and keeps the seats' lock lines on
     // their fish.
     void OnFrame(float dt, bool frozen);
+
+    // A swimming fish's box holds the flying bullet; gone fish met on the way
+    // are taken out.
+    bool BulletHitTest(CBullet* bullet);
+    // For a bullet of the own seat or one it stands proxy for: asks the server
+    // for each fish under the net, in list order, at most kMaxNetFish; a bullet
+    // still without its id keeps them for its echo. True when the limit was reached.
+    bool NetHitTest(CBullet* bullet);
 
     // The lock-on target under a touch (kinds 9 and above, on screen): its id and
     // kind, or -1.
@@ -95,6 +104,8 @@ private:
     eng::RefPtr<CFish> takePending(const FishTraceInfoEx& request);
     void catchListed(uint16_t seat, int32_t multiple, const int32_t* ids, int32_t count, bool clearBoom);
     void removeAt(size_t index);
+    // Takes out a gone fish and the lock-on marks that followed it.
+    void removeGoneAt(size_t index);
     // Moves the lock-on marks that follow this fish, or clears them once it is gone from view.
     void followLocks(CFish* fish, CLockFishManager& locks);
     bool sweepTakes(const CFish& sweep, const FPointAngle& at, const CFish& candidate) const;

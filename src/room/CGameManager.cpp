@@ -237,7 +237,9 @@ void CGameManager::setOwnCannon(int32_t multiple, int32_t bulletKind) {
 }
 
 bool CGameManager::isBulletKindKnown(int32_t kind) const {
-    return game::isBulletKind(kind) && static_cast<size_t>(kind) < config_.bulletSpeed.size();
+    // A kind whose speed would not move its bullet is none.
+    return game::isBulletKind(kind) && static_cast<size_t>(kind) < config_.bulletSpeed.size() &&
+           config_.bulletSpeed[static_cast<size_t>(kind)] > 0;
 }
 
 float CGameManager::getBulletSpeed(int32_t kind) const {
@@ -266,10 +268,14 @@ void CGameManager::userFireBufProcess(float /*dt*/) {
         std::deque<CMD_S_UserFire>& queue = fireBuf_[seat];
         // The oldest shot waits at the front until its seat may show one again.
         if (queue.empty() || !shotDue(shotClock_[seat])) continue;
-        const CMD_S_UserFire shot = queue.front();
-        queue.pop_front();
-        shotClock_[seat] = 0;
-        showShot(shot);
+        // A seat that fell behind shows two shots a turn until it catches up.
+        const int turn = queue.size() > kCatchUpQueueLength ? 2 : 1;
+        for (int i = 0; i < turn && !queue.empty(); ++i) {
+            const CMD_S_UserFire shot = queue.front();
+            queue.pop_front();
+            shotClock_[seat] = 0;
+            showShot(shot);
+        }
     }
 }
 

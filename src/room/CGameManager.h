@@ -61,6 +61,10 @@ public:
     static constexpr float kShotInterval = 0.15f;
     // Float sums of frame times fall a hair either side of 0.15.
     static constexpr float kShotClockSlack = 0.001f;
+    // Another seat's shots waiting to show: past this many a turn shows two; at
+    // the cap the oldest is settled (its score counted) without being shown.
+    static constexpr size_t kCatchUpQueueLength = 6;
+    static constexpr size_t kMaxQueuedShots = 40;
     static constexpr float kChangeTableGuardSeconds = 10;
     static constexpr float kLeaveTimeoutSeconds = 20;
     static constexpr float kLobbyDelaySeconds = 2;
@@ -270,6 +274,7 @@ private:
     // Shots.
     // Queues another seat's shot that may not show yet; true when queued.
     bool queueShot(const CMD_S_UserFire& record);
+    void settleShot(const CMD_S_UserFire& record);
     void showShot(const CMD_S_UserFire& record);
     float aimLockedShot(const CMD_S_UserFire& record, uint16_t seat);
     void fireOtherSeat(const CMD_S_UserFire& record, uint16_t seat, float angle);

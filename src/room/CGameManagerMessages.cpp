@@ -259,10 +259,21 @@ void CGameManager::OnSubUserFire(const CMD_S_UserFire& record) {
 bool CGameManager::queueShot(const CMD_S_UserFire& record) {
     const uint16_t seat = record.wChairID;
     if (seat == m_wChairID) return false;
+    std::deque<CMD_S_UserFire>& queue = fireBuf_[seat];
     // Behind shots already waiting, so a seat's shots show in the order they came.
-    if (fireBuf_[seat].empty() && shotDue(shotClock_[seat])) return false;
-    fireBuf_[seat].push_back(record);
+    if (queue.empty() && shotDue(shotClock_[seat])) return false;
+    // A seat far behind settles its oldest shot unseen: the score keeps step.
+    if (queue.size() >= kMaxQueuedShots) {
+        settleShot(queue.front());
+        queue.pop_front();
+    }
+    queue.push_back(record);
     return true;
+}
+
+void CGameManager::settleShot(const CMD_S_UserFire& record) {
+    cannonManager_->SetCannonMultiple(record.wChairID, record.nMultiple);
+    cannonManager_->AddFishScore(record.wChairID, record.lScoreChange);
 }
 
 void CGameManager::showShot(const CMD_S_UserFire& record) {
@@ -318,12 +329,19 @@ void CGameManager::fireOtherSeat(const CMD_S_UserFire& record, uint16_t seat, fl
 }
 
 void CGameManager::echoOwnShot(const CMD_S_UserFire& record) {
-    eng::RefPtr<CBullet> bullet = bulletManager_->TakeWaitingBullet();
+    eng::RefPtr<CBullet> bullet = bulletManager_->TakeWaitingBullet(record);
     if (!bullet) return;
+    // A refused shot: the bullet flies on but never catches.
+    if (record.nBulletID <= 0) {
+        bullet->setBulletId(0);
+        bullet->clearPendingFishIds();
+        return;
+    }
     bullet->setBulletId(record.nBulletID);
-    if (bullet->getPendingFishId() > 0)
-        SendCatchFish(bullet->getPendingFishId(), bullet->getSeat(), record.nBulletID, bullet->getKind(),
-                      bullet->getMultiple(), bullet->getLockFishId());
+    for (int32_t fishId : bullet->getPendingFishIds())
+        SendCatchFish(fishId, bullet->getSeat(), record.nBulletID, bullet->getKind(), bullet->getMultiple(),
+                      bullet->getLockFishId());
+    bullet->clearPendingFishIds();
 }
 
 // ---- Configuration ----------------------------------------------------------------
@@ -334,18 +352,21 @@ void CGameManager::OnSubGameConfig(const void* data, uint16_t size) {
     const size_t present = (size - sizeof(CMD_S_GameConfig)) / kCannonEntrySize;
     const auto count = static_cast<int32_t>(std::clamp<int64_t>(
         head.nCannonCount, 0, std::min<int64_t>(game::kMaxCannonCfg, static_cast<int64_t>(present))));
-    // Without a default cannon the room cannot be played.
-    if (count == 0) return;
     std::vector<stCannonCfg> cannons(static_cast<size_t>(count));
-    std::memcpy(cannons.data(), static_cast<const uint8_t*>(data) + sizeof(CMD_S_GameConfig),
-                cannons.size() * kCannonEntrySize);
+    if (count > 0)
+        std::memcpy(cannons.data(), static_cast<const uint8_t*>(data) + sizeof(CMD_S_GameConfig),
+                    cannons.size() * kCannonEntrySize);
+    // Without a cannon it can draw (none, or only unknown looks) the room cannot be played.
+    std::erase_if(cannons,
+                  [](const stCannonCfg& cannon) { return !CCannonManager::isKnownLook(cannon.nLook); });
+    if (cannons.empty()) return;
 
     configReceived_ = true;
     config_.minMultiple = head.nMinMultiple;
     config_.maxMultiple = head.nMaxMultiple;
     cannonManager_->setMultipleRange(head.nMinMultiple, head.nMaxMultiple);
-    cannonManager_->SetCannonCfg(count, cannons.data());
-    const stCannonCfg& first = cannons.front();
+    cannonManager_->SetCannonCfg(static_cast<int32_t>(cannons.size()), cannons.data());
+    const stCannonCfg first = cannons.front();
     setOwnCannon(first.nMultiple, first.nBulletKind);
     for (uint16_t seat = 0; seat < kSeatCount; ++seat) {
         cannonManager_->SetCannonMultiple(seat, first.nMultiple);

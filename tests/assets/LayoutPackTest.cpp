@@ -67,11 +67,12 @@ std::vector<Widget> seatWidgets() {
     std::vector<Widget> w;
     for (int s = 0; s < 4; ++s) {
         const std::string d = std::to_string(s);
-        for (const char* part :
-             {"_gun_", "_cannon_frame_", "_cannon_me_", "_cannon_simple_", "_cannon_her_", "_wait_frame_",
-              "_wait_join_", "_info_", "_head_frame_", "_lock_", "_huafei_flag_"}) {
+        for (const char* part : {"_gun_", "_cannon_frame_", "_cannon_me_", "_cannon_simple_", "_cannon_her_",
+                                 "_wait_frame_", "_wait_join_", "_head_frame_", "_lock_", "_huafei_flag_"}) {
             w.push_back({part + d, Kind::Image});
         }
+        // The panel holding name, head, score and prize.
+        w.push_back({"_info_" + d, Kind::Any});
         for (const char* part : {"_bt_Add_", "_bt_Sub_"}) w.push_back({part + d, Kind::Button});
         for (const char* part : {"_name_", "_prize_", "_score_"}) w.push_back({part + d, Kind::Label});
     }

@@ -26,6 +26,7 @@
 #include "protocol/CFrameData.h"
 #include "protocol/CFrameManager.h"
 #include "protocol/CGameData.h"
+#include "room/CBulletManager.h"
 #include "room/CCannonManager.h"
 #include "room/CFish.h"
 #include "room/CFishManager.h"
@@ -224,6 +225,58 @@ TEST_F(WayIntoARoomTest,
     EXPECT_EQ(GetFrameManager()->getCurrentTarget(), "NewLoginLayer");
     ASSERT_TRUE(stepUntil([] { return !alertText().empty(); }));
     EXPECT_EQ(alertText(), "网络连接失败，请检查网络后重试！");
+}
+
+TEST_F(WayIntoARoomTest, AHeldTouchFiresAndTheScoreFollowsTheServersLedgerThroughShotsAndCatches) {
+    fishserver::ServerConfig config = fishserver::defaultConfig();
+    config.rooms[0].bots = 2;
+    launch(config);
+    ASSERT_TRUE(logOnAsVisitor());
+    touchFirstCard();
+    ASSERT_TRUE(stepUntil([] { return rootLayer<CGameManager>() != nullptr; }));
+    CGameManager* room = rootLayer<CGameManager>();
+    CCannonManager* seats = room->getCannonManager();
+    ASSERT_TRUE(stepUntil([&] {
+        return room->isConfigReceived() && seats->IsChairEnabled(room->getOwnSeat()) &&
+               !room->getFishManager()->getFishList().empty();
+    }));
+    const uint16_t own = room->getOwnSeat();
+    auto ledger = [&] {
+        int64_t gold = -1;
+        server->runInLoop([&] {
+            const auto& seat = server->room(0).table(room->getTableId()).seats()[own];
+            if (seat) gold = seat->gold;
+        });
+        return gold;
+    };
+    const int64_t start = seats->GetFishScore(own);
+    ASSERT_EQ(ledger(), start);
+    // The player holds a touch on the middle of the sea until a catch pays.
+    const eng::Vec2 sea(CAutoScreen::sceneSize.width / 2, CAutoScreen::sceneSize.height / 2);
+    eng::TouchDispatcher* touches = eng::Director::getInstance()->getTouchDispatcher();
+    ASSERT_TRUE(stepUntil([&] { return touches->isDispatchEvents(); }));  // the way in has faded in
+    touches->touchBegan(0, sea);
+    int64_t last = start, lowest = start;
+    bool paid = false;
+    EXPECT_TRUE(fishtest::stepUntilWithin(
+        [&] {
+            if (rootLayer<CGameManager>() != room) return true;
+            const int64_t now = seats->GetFishScore(own);
+            paid = paid || now > last;
+            lowest = std::min(lowest, now);
+            last = now;
+            return paid;
+        },
+        60000));
+    ASSERT_EQ(rootLayer<CGameManager>(), room);
+    touches->touchEnded(0, sea);
+    EXPECT_LT(lowest, start);
+    EXPECT_GT(room->getBulletManager()->getBullets().size(), 0u);
+    // Once every echo and catch is in, the label and the ledger agree.
+    EXPECT_TRUE(stepUntil([&] {
+        return room->getBulletManager()->getWaitingCount() == 0 && seats->GetFishScore(own) == ledger();
+    }));
+    EXPECT_EQ(seats->GetFishScore(own), ledger());
 }
 
 }  // namespace

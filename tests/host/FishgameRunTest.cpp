@@ -138,7 +138,9 @@ TEST_F(FishgameRunTest, TheTourGoesFromTheLoginScreenThroughTheLobbyIntoARoomOfA
              "[user enters] gameId=110001 userId=10001 face=0 gender=0 member=0 table=0 chair=0",  // a top
                                                                                                    // seat
              "userId=1001001 face=2 gender=0 member=0 table=0 chair=1",  // the two bots
-             "userId=1001002 face=3 gender=0 member=0 table=0 chair=2", "[switch scene] scene=1",
+             "userId=1001002 face=3 gender=0 member=0 table=0 chair=2",
+             "recv main=200 sub=79 size=28 [user fire]",  // the player's held touch
+             "[switch scene] scene=1",
              "login: connection 2 accepted",  // the lobby logs on again
          })
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;

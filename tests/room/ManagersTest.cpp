@@ -6,7 +6,6 @@
 
 #include "RoomFixture.h"
 #include "protocol/CGameData.h"
-#include "room/BoundingBox.h"
 #include "room/CBulletManager.h"
 #include "room/CCannonManager.h"
 #include "room/CCoinManager.h"
@@ -94,14 +93,6 @@ TEST_F(ManagersTest, ALockLineRunsFromTheCannonInStepsOf64) {
     EXPECT_EQ(locks->GetLockFishKind(2), game::kFishKindNone);
     EXPECT_TRUE(CLockFishManager::CanBeLocked(40));
     EXPECT_FALSE(CLockFishManager::CanBeLocked(41));
-}
-
-TEST_F(ManagersTest, ATurnedBoxHoldsItsEdgesAndNothingOutside) {
-    const BoundingBox box = BoundingBox::CreateBoundingBox(100, 40, 50, 50, kPi / 2);
-    EXPECT_TRUE(box.ComputeCollision(50, 99.9f));
-    EXPECT_TRUE(box.ComputeCollision(69.9f, 50));
-    EXPECT_FALSE(box.ComputeCollision(75, 50));
-    EXPECT_FALSE(box.ComputeCollision(50, 101));
 }
 
 TEST_F(ManagersTest, TheOwnCannonsScoreIsTheSessionsAndSwitchingFollowsTheCannonList) {

@@ -198,10 +198,15 @@ TEST_F(SeatsTest, AChangeOfTableResetsTheSeatsOnceAndEndsWithTheGameStatus) {
     EXPECT_FALSE(cannons().IsChairEnabled(0));
     EXPECT_TRUE(cannons().IsChairEnabled(1));
     EXPECT_EQ(room->getOwnSeat(), 1);
-    EXPECT_EQ(cannons().getPositionHintCount(), 1);
+    // The position hint moved to the new seat, below its cannon on the turned field.
+    const eng::Node* hint = cannons().getPositionHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(cannons().getPositionHint()->getJsonName(), "r_player_pos");
+    EXPECT_EQ(hint->getPosition(),
+              cannons().GetCannonRelPos(1) - eng::Vec2(0, CCannonManager::kHintDistance));
     EXPECT_EQ(GetFrameData()->getRoomPhase(), kRoomPhasePlaying);  // the game option went out
     room->OnUserStatus(&seated, GetFrameManager()->getUserItem(kSelf));
-    EXPECT_EQ(cannons().getPositionHintCount(), 1);
+    EXPECT_EQ(cannons().getPositionHint(), hint);
     room->OnGameMessageWithStatus(GameBytes().u8(100).bytes.data(), 1);
     EXPECT_EQ(CGameData::getInstance()->getTableChangeState(), 0);
     EXPECT_FALSE(GetFrameManager()->isLockShown());

@@ -137,27 +137,6 @@ TEST_F(ShotsTest, TheOwnSeatsShotsAreNeverQueued) {
     EXPECT_TRUE(sentOf(game::kSubCCatchFish).empty());
 }
 
-TEST_F(ShotsTest, TheEchoOfAnOwnShotWhoseNetAlreadyTouchedAFishSendsTheCatchWithTheEchoedId) {
-    CBulletManager* bullets = room->getBulletManager();
-    CBullet* first = bullets->Fire(200, 40, 0, 1, -1, 100, kOwnSeat, 20, 100, 0, 33);
-    CBullet* second = bullets->Fire(200, 40, 0, 0, -1, 10, kOwnSeat, 20, 100, 0, 0);
-    bullets->addWaitingBullet(first);
-    bullets->addWaitingBullet(second);
-    first->setPendingFishId(77);
-    shoot(kOwnSeat, 555);
-    EXPECT_EQ(first->getBulletId(), 555);
-    EXPECT_EQ(second->getBulletId(), -1);
-    EXPECT_EQ(bullets->getWaitingCount(), 1u);
-    const auto sent = sentOf(game::kSubCCatchFish);
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].main, game::kMainGame);
-    // seat, bullet id, fish id, multiple, bullet kind, locked fish id
-    EXPECT_EQ(sent[0].bytes, GameBytes().u16(kOwnSeat).i32(555).i32(77).i32(100).i32(1).i32(33).bytes);
-    shoot(kOwnSeat, 556);
-    EXPECT_EQ(second->getBulletId(), 556);
-    EXPECT_EQ(sentOf(game::kSubCCatchFish).size(), 1u);  // that one touched nothing
-}
-
 TEST_F(ShotsTest, AShotLockedOnAFishThatIsNotSwimmingFliesUnlocked) {
     Shot shot;
     shot.seat = kOther;

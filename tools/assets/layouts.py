@@ -61,11 +61,11 @@ def root(children, w=W, h=H):
 
 
 def panel(name, x, y, w, h, children=(), **o):
-    return widget("Panel", name, x, y, children, width=w, height=h, anchorPointX=0, anchorPointY=0, **o)
+    return widget("Panel", name, x, y, children, **{"width": w, "height": h, "anchorPointX": 0, "anchorPointY": 0, **o})
 
 
-def image(name, path, x, y, **o):
-    return widget("ImageView", name, x, y, fileNameData={"resourceType": 0, "path": path}, **o)
+def image(name, path, x, y, children=(), **o):
+    return widget("ImageView", name, x, y, children, fileNameData={"resourceType": 0, "path": path}, **o)
 
 
 def button(name, pics, x, y, tag=-128, ex=False, **o):
@@ -219,11 +219,22 @@ def kernel_menu(L):
 SEATS = [(200, H, True), (824, H, True), (200, 0, False), (824, 0, False)]
 
 
+def pedestal(hue, sat=0.7):
+    """The glow a cannon stands on; round, so it reads the same turned either way."""
+    def paint(ctx, w, h):
+        ellipse(ctx, w / 2, h / 2, w * 0.46, h * 0.4)
+        ctx.set_source(draw.rgrad(w / 2, h / 2, w * 0.46, [(0, hsv(hue, sat * 0.5, 1, 0.85)),
+                                                           (0.6, hsv(hue, sat, 0.9, 0.55)), (1, hsv(hue, sat, 0.7, 0))]))
+        ctx.fill()
+    return draw.render(150, 64, paint)
+
+
 def game_room(L):
     frame = L.picture("cannon_frame.png", lambda: ui.panel(220, 70, 0.6, 0.9))
-    me = L.picture("cannon_me.png", lambda: ui.label_picture("我", 22, (1, 0.9, 0.3)))
-    her = L.picture("cannon_her.png", lambda: ui.label_picture("玩家", 18, (0.8, 0.9, 1)))
-    simple = L.picture("cannon_simple.png", lambda: ui.label_picture("空位", 18, (0.8, 0.9, 1)))
+    # the seat's decorations carry no text: the field turns round for the top seats
+    me = L.picture("cannon_me.png", lambda: pedestal(0.13, 0.9))
+    her = L.picture("cannon_her.png", lambda: pedestal(0.55))
+    simple = L.picture("cannon_simple.png", lambda: pedestal(0.6, 0.15))
     wait = L.picture("wait_frame.png", lambda: ui.panel(220, 70, 0.62, 0.5))
     join = L.picture("wait_join.png", lambda: ui.label_picture("等待加入", 24))
     info = L.picture("seat_info.png", lambda: ui.panel(170, 70, 0.6, 0.75))
@@ -237,28 +248,32 @@ def game_room(L):
     kids = []
     for s, (x, y, top) in enumerate(SEATS):
         side = "u" if top else "d"
+        turned = 180 if top else 0
         seat = panel("%s_seat%d" % (side, s), x, y, 0, 0, [
             image("_cannon_frame_%d" % s, frame, 0, 35),
-            image("_wait_frame_%d" % s, wait, 0, 35),
-            # texts inside a turned seat are turned back so they read upright
-            image("_wait_join_%d" % s, join, 0, 40, rotation=180 if top else 0),
-            image("_cannon_simple_%d" % s, simple, 0, 90, rotation=180 if top else 0),
-            image("_cannon_me_%d" % s, me, 0, 90, visible=False, rotation=180 if top else 0),
-            image("_cannon_her_%d" % s, her, 0, 90, visible=False, rotation=180 if top else 0),
+            # the invitation turns with its frame when the seats are flipped
+            image("_wait_frame_%d" % s, wait, 0, 35, children=[
+                image("_wait_join_%d" % s, join, 110, 35, rotation=turned)]),
+            image("_cannon_simple_%d" % s, simple, 0, 40),
+            image("_cannon_me_%d" % s, me, 0, 40, visible=False),
+            image("_cannon_her_%d" % s, her, 0, 40, visible=False),
             image("_gun_%d" % s, gun, 0, 40),
             button("_bt_Sub_%d" % s, sub, -80, 30, visible=False),
             button("_bt_Add_%d" % s, add, 80, 30, visible=False),
-        ], rotation=180 if top else 0)
+        ], rotation=turned)
         iy = y - 45 if top else y + 45
         ix = x + 190 if s % 2 == 0 else x - 190
+        # the panel turns about its centre when the seats are flipped
         inf = panel("%s_infoBox%d" % (side, s), ix - 85, iy - 35, 170, 70, [
-            image("_info_%d" % s, info, 85, 35),
-            image("_head_frame_%d" % s, head, 25, 35),
-            image("_lock_%d" % s, lock, 150, 55),
-            image("_huafei_flag_%d" % s, huafei, 150, 15),
-            label("_name_%d" % s, "玩家", 100, 55, 18),
-            label("_score_%d" % s, "0", 100, 35, 18),
-            label("_prize_%d" % s, "0", 100, 15, 16),
+            panel("_info_%d" % s, 0, 0, 170, 70, [
+                image("seat_bg%d" % s, info, 85, 35),
+                image("_head_frame_%d" % s, head, 25, 35),
+                image("_lock_%d" % s, lock, 150, 55),
+                image("_huafei_flag_%d" % s, huafei, 150, 15),
+                label("_name_%d" % s, "玩家", 100, 55, 18),
+                label("_score_%d" % s, "0", 100, 35, 18),
+                label("_prize_%d" % s, "0", 100, 15, 16),
+            ], anchorPointX=0.5, anchorPointY=0.5),
         ])
         kids += [seat, inf]
     kids.append(button("r_User", L.text_button("我的", 0.58, 90, 48), 980, 540, visible=False))
