@@ -35,9 +35,6 @@ inline constexpr char kChangeLayer[] = "ChangeLayer";
 inline constexpr char kGameHelpLayer[] = "GameHelpLayer";
 inline constexpr char kServerLayer[] = "ServerLayer";
 inline constexpr char kPromptUserRechargeLayer[] = "PromptUserRechargeLayer";
-// Asked for by the room's seat buttons; no row routes them.
-inline constexpr char kUserInfo[] = "CUserInfo";
-inline constexpr char kSetLayer[] = "CSetLayer";
 
 // Messages the router shows as an alert.
 inline constexpr char kUsePropertySuccess[] = "UsePropertySuccess";

@@ -541,8 +541,8 @@ void CCannonManager::ccButtonWithGameMenu(eng::Node* button) {
     if (!name) return;
     if (name->find(kSubPart) != std::string::npos) return stepCannon(-1);
     if (name->find(kAddPart) != std::string::npos) return stepCannon(1);
-    if (*name == kUserInfoButton) return PostLayerNotification(screen::kUserInfo, "");
-    if (*name == kSettingsButton) return PostLayerNotification(screen::kSetLayer, "");
+    if (*name == kUserInfoButton) return PostLayerNotification(screen::kSetPersonInforLayer, "");
+    if (*name == kSettingsButton) return PostLayerNotification(screen::kSettingLayer, "");
 }
 
 // ---- Positions, flips and the blast title --------------------------------------------------

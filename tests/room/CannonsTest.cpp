@@ -4,6 +4,7 @@
 
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "RoomFixture.h"
 #include "engine/draw/Armature.h"
@@ -165,6 +166,16 @@ TEST_F(CannonsTest, TheMultipleButtonsStepThroughTheCannonListAndWrapAtBothEnds)
     EXPECT_EQ(played(CCannonManager::kSwitchSound), 3u);
     // Another seat's cannon stays as it was.
     EXPECT_EQ(cannons().GetCannonIndex(0), 0);
+}
+
+// The router has rows for the personal and settings screens, not for the names the seats once asked for.
+TEST_F(CannonsTest, TheUserAndSettingsButtonsOpenThePersonalAndSettingsScreens) {
+    for (const char* name : {"r_User", "l_Set"}) {
+        eng::Node* button = cannons().getNodeWithName(name);
+        ASSERT_NE(button, nullptr) << name;
+        cannons().ccButtonWithGameMenu(button);
+    }
+    EXPECT_EQ(routed(), (std::vector<std::string>{"SetPersonInforLayer", "CSettingLayer"}));
 }
 
 TEST_F(CannonsTest, ACannonIsAllowedFromItsVipLevelUp) {
