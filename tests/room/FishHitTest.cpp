@@ -70,9 +70,15 @@ TEST_F(FishHitTest, BulletsNetsAndTouchesTestTheOneBoxTheFishIsDrawnIn) {
     };
     const float d = 28;  // about 40 along a diagonal
     const Case cases[] = {
-        {0, {545, 340}, true},       {0, {500, 365}, false},           {0, {551, 340}, false},
-        {kPi / 2, {500, 385}, true}, {kPi / 2, {545, 340}, false},     {kPi / 4, {500 + d, 340 - d}, true},
-        {kPi / 4, {500 + d, 340 + d}, false}, {kPi, {455, 340}, true}, {3 * kPi / 2, {500, 300}, true},
+        {0, {545, 340}, true},
+        {0, {500, 365}, false},
+        {0, {551, 340}, false},
+        {kPi / 2, {500, 385}, true},
+        {kPi / 2, {545, 340}, false},
+        {kPi / 4, {500 + d, 340 - d}, true},
+        {kPi / 4, {500 + d, 340 + d}, false},
+        {kPi, {455, 340}, true},
+        {3 * kPi / 2, {500, 300}, true},
     };
     int id = 1;
     for (const Case& c : cases) {
