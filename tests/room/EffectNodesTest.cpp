@@ -73,19 +73,21 @@ TEST_F(EffectNodesTest, EachBurstRemovesItselfWhenItsLastPieceHasEndedAndNotBefo
          0.3f + 250.0f / 256 + 2},
         {"flower burst",
          [] {
-             return CBoomFlower::create("UI/boomingEffects/leaf%d.png", 8, 60, "UI/boomingEffects/flower%d.png", 22,
-                                        40, {200, 120});
+             return CBoomFlower::create("UI/boomingEffects/leaf%d.png", 8, 60,
+                                        "UI/boomingEffects/flower%d.png", 22, 40, {200, 120});
          },
          [](COneShotEffect* e) { static_cast<CBoomFlower*>(e)->playBoom(); }, 100, 5},
         {"ball with its tail",
          [] {
              eng::Texture2D* ball = eng::TextureCache::getInstance().addImage("UI/ding.png");
-             return CMoveBall::create(ball, {}, "UI/boomingEffects/dragon_tail.plist", {0, 1000}, {0, 0}, 0.25f, 0,
-                                      100, 100, 4, 0.2f);
+             return CMoveBall::create(ball, {}, "UI/boomingEffects/dragon_tail.plist", {0, 1000}, {0, 0},
+                                      0.25f, 0, 100, 100, 4, 0.2f);
          },
          [](COneShotEffect* e) { static_cast<CMoveBall*>(e)->play(); }, 2, 0.25f + 4 * 0.4f + 1},
         {"lightning to two points",
-         [&] { return CLightningRays::create("UI/electronic/spr_lightning_%02d.png", 1, 5, targets, 0.1f, 3); },
+         [&] {
+             return CLightningRays::create("UI/electronic/spr_lightning_%02d.png", 1, 5, targets, 0.1f, 3);
+         },
          [](COneShotEffect* e) { static_cast<CLightningRays*>(e)->play(); }, 2, 5 * 0.1f * 3 + 1},
     };
     for (const Case& c : cases) {
@@ -156,8 +158,8 @@ TEST_F(EffectNodesTest, MissileHeadsGrowToTheirTargetsAndANearTargetStopsItsHead
     ASSERT_NE(fork, nullptr);
     const float length = fork->getContentSize().width;
     // One target half a picture away to the right, one three pictures up.
-    CMultiHeadMissile* missile = CMultiHeadMissile::create("UI/fish_fork.png", {500, 300},
-                                                           {{500 + length / 2, 300}, {500, 300 + 3 * length}}, speed);
+    CMultiHeadMissile* missile = CMultiHeadMissile::create(
+        "UI/fish_fork.png", {500, 300}, {{500 + length / 2, 300}, {500, 300 + 3 * length}}, speed);
     eng::RefPtr<CMultiHeadMissile> held(missile);
     scene->addChild(missile);
     ASSERT_EQ(missile->getHeads().size(), 2u);

@@ -78,7 +78,9 @@ TEST_F(FishPathsTest, TheServersCatchEndsTheFishAndCreditsTheSeat) {
     EXPECT_EQ(room->getCannonManager()->GetFishScore(kOwnSeat), 350);
     EXPECT_EQ(fishes().GetAliveFish(7), nullptr);
     EXPECT_TRUE(room->isFrozen());
-    frames(1);
+    // It plays its death five times over and leaves.
+    ASSERT_NE(fishes().GetFish(7), nullptr);
+    step(2);
     EXPECT_EQ(fishes().GetFish(7), nullptr);
     // A catch of a fish that is not swimming changes nothing but the score.
     ASSERT_TRUE(feed(game::kSubCatchFish, roomtest::catchFish(kOwnSeat, 5, 7)));

@@ -64,7 +64,8 @@ bool CBoomFlower::initFlower(const std::string& leafFormat, int leafVariants, in
         }
         return made;
     };
-    const std::vector<eng::SpriteBatchNode*> leaves = batches(leafFormat, leafVariants, leafCount, kLeafBatches);
+    const std::vector<eng::SpriteBatchNode*> leaves =
+        batches(leafFormat, leafVariants, leafCount, kLeafBatches);
     const std::vector<eng::SpriteBatchNode*> flowers =
         batches(flowerFormat, flowerVariants, flowerCount, kFlowerBatches);
     const float reach = std::max(spread.width, spread.height);
@@ -81,10 +82,11 @@ bool CBoomFlower::initFlower(const std::string& leafFormat, int leafVariants, in
         piece->setScale(scale);
         piece->setTag(tag);
         batch->addChild(piece);
-        addPiece(piece, eng::Sequence::create(
-                            {eng::EaseSineOut::create(eng::MoveTo::create(
-                                 1, {distance * fast_cos(direction), distance * fast_sin(direction)})),
-                             middle, eng::FadeOut::create(2), eng::CallFunc::create([this] { PostEffect(); })}));
+        addPiece(piece,
+                 eng::Sequence::create(
+                     {eng::EaseSineOut::create(eng::MoveTo::create(
+                          1, {distance * fast_cos(direction), distance * fast_sin(direction)})),
+                      middle, eng::FadeOut::create(2), eng::CallFunc::create([this] { PostEffect(); })}));
     };
     for (int k = 0; k < leafCount; ++k) throwPiece(leaves, k, 0.5f, eng::DelayTime::create(2));
     for (int k = 0; k < flowerCount; ++k)

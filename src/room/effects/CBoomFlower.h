@@ -20,8 +20,9 @@ public:
 
 private:
     CBoomFlower() : random_(std::random_device{}()) {}
-    bool initFlower(const std::string& leafFormat, int leafVariants, int leafCount, const std::string& flowerFormat,
-                    int flowerVariants, int flowerCount, const eng::Size& spread);
+    bool initFlower(const std::string& leafFormat, int leafVariants, int leafCount,
+                    const std::string& flowerFormat, int flowerVariants, int flowerCount,
+                    const eng::Size& spread);
     int nextInt(int modulus);
     float nextFraction();
 

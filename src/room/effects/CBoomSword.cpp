@@ -1,7 +1,7 @@
 #include "room/effects/CBoomSword.h"
 
-#include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionColor.h"
+#include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionTransform.h"
 #include "engine/draw/Sprite.h"
@@ -35,7 +35,8 @@ bool CBoomSword::initSword(const std::string& texture, int a, int b, float reach
     for (int i = 0; i < b; ++i) {
         for (int j = 0; j < a; ++j) {
             const int index = i * a + j;
-            const float theta = static_cast<float>(j) * 360.0f / static_cast<float>(a) + static_cast<float>(i) * ringTurn;
+            const float theta =
+                static_cast<float>(j) * 360.0f / static_cast<float>(a) + static_cast<float>(i) * ringTurn;
             const float distance = reach * (0.75f + 0.5f * fast_rand_0_1(static_cast<size_t>(index + 1)));
             const int back = static_cast<int>(-theta);
             eng::Sprite* blade = eng::Sprite::createWithTexture(batch->getTexture());
@@ -44,11 +45,13 @@ bool CBoomSword::initSword(const std::string& texture, int a, int b, float reach
             blade->setRotation(theta);
             blade->setTag(index);
             batch->addChild(blade);
-            addPiece(blade, eng::Sequence::create(
-                {eng::DelayTime::create(static_cast<float>(i) * ringDelay), eng::Show::create(),
-                 eng::EaseSineOut::create(eng::MoveTo::create(
-                     distance / speed, {distance * fast_cos(back), distance * fast_sin(back)})),
-                 eng::FadeOut::create(kFadeSeconds), eng::CallFunc::create([this] { PostEffect(); })}));
+            addPiece(
+                blade,
+                eng::Sequence::create(
+                    {eng::DelayTime::create(static_cast<float>(i) * ringDelay), eng::Show::create(),
+                     eng::EaseSineOut::create(eng::MoveTo::create(
+                         distance / speed, {distance * fast_cos(back), distance * fast_sin(back)})),
+                     eng::FadeOut::create(kFadeSeconds), eng::CallFunc::create([this] { PostEffect(); })}));
         }
     }
     return true;

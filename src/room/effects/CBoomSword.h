@@ -11,8 +11,8 @@
 class CBoomSword : public COneShotEffect {
 public:
     // The blade picture; a picture that does not load gives an effect of no piece.
-    static CBoomSword* create(const std::string& texture, int piecesPerRing, int rings, float reach, float speed,
-                              float ringTurn, float ringDelay);
+    static CBoomSword* create(const std::string& texture, int piecesPerRing, int rings, float reach,
+                              float speed, float ringTurn, float ringDelay);
     void playBoom();
 
 private:

@@ -43,7 +43,8 @@ bool CLightningRays::initRays(const std::string& frameFormat, int firstFrame, in
     if (!init()) return false;
     if (lastFrame < firstFrame || lastFrame - firstFrame >= kMaxFrames) return true;
     eng::Animation* frames = eng::Animation::create();
-    for (int f = firstFrame; f <= lastFrame; ++f) frames->addSpriteFrameWithFileName(frameFileName(frameFormat, f));
+    for (int f = firstFrame; f <= lastFrame; ++f)
+        frames->addSpriteFrameWithFileName(frameFileName(frameFormat, f));
     frames->setDelayPerUnit(frameDelay);
     frames->setLoops(static_cast<unsigned>(std::clamp(loops, 1, kMaxLoops)));
     frames->setRestoreOriginalFrame(false);

@@ -29,11 +29,12 @@ CMoveBall* CMoveBall::create(eng::Texture2D* ball, const eng::Rect& rect, const 
     auto action = [&] {
         return eng::Sequence::create(
             {eng::MoveTo::create(duration, to),
-             eng::Repeat::create(eng::Sequence::create({eng::TintBy::create(blinkTime, r, g, b),
-                                                        eng::TintBy::create(blinkTime, static_cast<int16_t>(-r),
-                                                                            static_cast<int16_t>(-g),
-                                                                            static_cast<int16_t>(-b))}),
-                                 static_cast<unsigned>(std::clamp(blinks, 0, kMaxBlinks))),
+             eng::Repeat::create(
+                 eng::Sequence::create(
+                     {eng::TintBy::create(blinkTime, r, g, b),
+                      eng::TintBy::create(blinkTime, static_cast<int16_t>(-r), static_cast<int16_t>(-g),
+                                          static_cast<int16_t>(-b))}),
+                 static_cast<unsigned>(std::clamp(blinks, 0, kMaxBlinks))),
              eng::FadeOut::create(1), eng::CallFunc::create([effect] { effect->PostEffect(); })});
     };
     if (eng::ParticleSystem* tail = tailFile.empty() ? nullptr : eng::ParticleSystem::create(tailFile)) {
