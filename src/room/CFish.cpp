@@ -289,6 +289,7 @@ void CFish::flashHit() {
 
 void CFish::CatchFish(uint16_t seat, int64_t score, uint8_t /*catchByte*/, uint32_t prize) {
     prize_ = prize;
+    caughtScore_ = score;
     const fishkind::CatchLook& look = fishkind::catchLook(kind_);
     if (catchSound_ && look.sound) playEffect(look.sound);
     setFishStatus(seat, kFishDying);

@@ -100,6 +100,8 @@ public:
     int32_t getStyle() const { return style_; }
     uint16_t getDrawingOrder() const { return zOrder_; }
     uint32_t getPrize() const { return prize_; }
+    // What the catch was worth (0 before it).
+    int64_t getCaughtScore() const { return caughtScore_; }
     int32_t getBatchStamp() const { return batchStamp_; }
     void setBatchStamp(int32_t stamp) { batchStamp_ = stamp; }
     size_t getPointIndex() const { return pointIndex_; }
@@ -182,6 +184,7 @@ private:
     int32_t style_ = 0;
     int32_t batchStamp_ = 0;
     uint32_t prize_ = 0;
+    int64_t caughtScore_ = 0;
     uint16_t zOrder_ = 0;
     bool catchSound_ = true;
     bool boomEffect_ = true;

@@ -20,15 +20,15 @@
 #include "ui/actions/BounceScale.h"
 #include "ui/actions/RotateForever.h"
 
-#define FISH_KIND_CREATE_DEFINITION(Class)                                                                \
-    Class* Class::create(int32_t kind, int32_t fishId, int32_t multiple, float boxWidth, float boxHeight, \
-                         float fifth, int32_t style, uint16_t zOrder) {                                   \
+#define FISH_KIND_CREATE_DEFINITION(Class)                                                                  \
+    Class* Class::create(int32_t kind, int32_t fishId, int32_t multiple, float boxWidth, float boxHeight,   \
+                         float fifth, int32_t style, uint16_t zOrder) {                                     \
         return initialised(new Class(), kind, fishId, multiple, boxWidth, boxHeight, fifth, style, zOrder); \
     }
 
 namespace {
 
-constexpr float kDeathSpin = 1;        // turns per second
+constexpr float kDeathSpin = 1;  // turns per second
 constexpr float kDishSpin = 0.5f;
 constexpr float kStarSpin = 0.25f;
 constexpr float kPartsLeaveSeconds = 2.5f;
@@ -118,7 +118,8 @@ void CFish24::setFishAnimate() {
     autorotate_ = death_->autorotate;
     eng::Texture2D* sheet = eng::TextureCache::getInstance().addImage(death_->texture);
     if (!sheet) return;
-    extra_ = eng::Sprite::createWithTexture(sheet, {0, 0, death_->frameRect.size.width, death_->frameRect.size.height});
+    extra_ = eng::Sprite::createWithTexture(
+        sheet, {0, 0, death_->frameRect.size.width, death_->frameRect.size.height});
     extra_->setPosition(0, 0);
     extra_->setAnchorPoint({0.5f, 0.5f});
     addChild(extra_);
@@ -129,7 +130,8 @@ void CFish24::runDeath(uint16_t /*seat*/) {
     if (getBoomEffect()) {
         CGameManager* room = CGameManager::GetInstance();
         if (eng::Node* field = room ? room->getGameScene() : nullptr) {
-            CBoomSword* burst = CBoomSword::create("UI/boomingEffects/sword.png", 25, 16, 2048, 384, 10, 0.2f);
+            CBoomSword* burst =
+                CBoomSword::create("UI/boomingEffects/sword.png", 25, 16, 2048, 384, 10, 0.2f);
             burst->setPosition(getPosition());
             field->addChild(burst);
             burst->playBoom();
@@ -253,12 +255,13 @@ void CFishPrize::runDeath(uint16_t seat) {
     if (deathAction_) {
         setColor(eng::Color3B::WHITE);
         runAction(eng::RepeatForever::create(deathAction_->clone()));
-        runAction(eng::Sequence::create({CreateBounceScale(0, 2, 6, 0.1f, 0.8f), eng::CallFunc::create([this] {
-                                             if (particle_ && !particle_->getParent()) {
-                                                 particle_->setAutoRemoveOnFinish(true);
-                                                 addChild(particle_.get());
-                                             }
-                                         })}));
+        runAction(
+            eng::Sequence::create({CreateBounceScale(0, 2, 6, 0.1f, 0.8f), eng::CallFunc::create([this] {
+                                       if (particle_ && !particle_->getParent()) {
+                                           particle_->setAutoRemoveOnFinish(true);
+                                           addChild(particle_.get());
+                                       }
+                                   })}));
         if (getFlipY()) FlipX(true);
     }
     if (effect_ && rayAction_) {
@@ -277,7 +280,8 @@ void CFishPrize::runDeath(uint16_t seat) {
         return;
     }
     const eng::Vec2 cannon = room->getCannonManager()->GetCannonPos(seat);
-    runAction(eng::Sequence::create({eng::DelayTime::create(2),
-                                     eng::Spawn::create({eng::MoveTo::create(1, cannon), eng::ScaleBy::create(1, 0.5f)}),
-                                     eng::CallFunc::create([this] { setFishStatus(kNoSeat, kFishGone); })}));
+    runAction(eng::Sequence::create(
+        {eng::DelayTime::create(2),
+         eng::Spawn::create({eng::MoveTo::create(1, cannon), eng::ScaleBy::create(1, 0.5f)}),
+         eng::CallFunc::create([this] { setFishStatus(kNoSeat, kFishGone); })}));
 }

@@ -12,7 +12,7 @@ class LabelAtlas;
 
 // The fish kinds with a structure of their own. Each has the constructor
 // arguments of CFish::fish; null for a kind outside 0 .. 40.
-#define FISH_KIND_CREATE(Class)                                                                         \
+#define FISH_KIND_CREATE(Class)                                                                           \
     static Class* create(int32_t kind, int32_t fishId, int32_t multiple, float boxWidth, float boxHeight, \
                          float fifth, int32_t style, uint16_t zOrder);
 

@@ -12,8 +12,8 @@ namespace roomtest {
 // point `at` (the first of `points` equal points), turned with it; in the play
 // field as the path builder would put it there.
 inline CFish* placeFish(CFishManager& fishes, int32_t id, int32_t kind, FPointAngle at, float width = 100,
-                        float height = 40, int points = 600, bool fromRight = false) {
-    CFish* fish = fishes.activeFish(kind, id, 10, width, height, 0, 1);
+                        float height = 40, int points = 600, bool fromRight = false, int32_t multiple = 10) {
+    CFish* fish = fishes.activeFish(kind, id, multiple, width, height, 0, 1);
     if (!fish) return nullptr;
     CBuiltTrace trace;
     trace.request.fishId = id;

@@ -35,8 +35,9 @@ using roomtest::GameBytes;
 template <typename T>
 size_t childrenOf(const eng::Node* node) {
     if (!node) return 0;
-    return static_cast<size_t>(std::count_if(node->getChildren().begin(), node->getChildren().end(),
-                                             [](eng::Node* child) { return dynamic_cast<T*>(child) != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(node->getChildren().begin(), node->getChildren().end(),
+                      [](eng::Node* child) { return dynamic_cast<T*>(child) != nullptr; }));
 }
 
 class FishKindsTest : public roomtest::RoomTest {
@@ -56,7 +57,8 @@ protected:
         std::vector<std::string> played;
         const std::vector<std::string>& calls = audio().calls();
         for (size_t i = from; i < calls.size(); ++i)
-            if (calls[i].rfind("playEffect(", 0) == 0) played.push_back(calls[i].substr(11, calls[i].find(',') - 11));
+            if (calls[i].rfind("playEffect(", 0) == 0)
+                played.push_back(calls[i].substr(11, calls[i].find(',') - 11));
         return played;
     }
     // Seconds until the fish left the fish list (at most `budget`).
@@ -83,8 +85,9 @@ TEST_F(FishKindsTest, EachFamilyHasItsClassSoundEffectAndDeath) {
         return [](CFish* fish) { return dynamic_cast<T*>(fish) != nullptr; };
     };
     auto plain = [](CFish* fish) {
-        return !dynamic_cast<CFishBdn*>(fish) && !dynamic_cast<CFishSanSi*>(fish) && !dynamic_cast<CFishKing*>(fish) &&
-               !dynamic_cast<CFishPrize*>(fish) && !dynamic_cast<CFish24*>(fish) && !dynamic_cast<CFishFrozen*>(fish);
+        return !dynamic_cast<CFishBdn*>(fish) && !dynamic_cast<CFishSanSi*>(fish) &&
+               !dynamic_cast<CFishKing*>(fish) && !dynamic_cast<CFishPrize*>(fish) &&
+               !dynamic_cast<CFish24*>(fish) && !dynamic_cast<CFishFrozen*>(fish);
     };
     const char* catchSound = "FishSounds/effect/catch.ogg";
     const char* electric = "FishSounds/effect/electric_sound.mp3";
@@ -96,12 +99,16 @@ TEST_F(FishKindsTest, EachFamilyHasItsClassSoundEffectAndDeath) {
         {16, plain, "FishSounds/effect/fish17.ogg", true, false, false, true, 0},
         {18, plain, "FishSounds/effect/dragon_shout.ogg", false, false, false, true, 0},
         {19, plain, "FishSounds/effect/fish20.ogg", false, false, false, true, 0},
-        {20, is(static_cast<CFishBdn*>(nullptr)), "FishSounds/effect/fish21.ogg", true, false, false, true, 0},
-        {21, is(static_cast<CFishFrozen*>(nullptr)), "FishSounds/effect/fish22.ogg", false, false, false, true, 0},
+        {20, is(static_cast<CFishBdn*>(nullptr)), "FishSounds/effect/fish21.ogg", true, false, false, true,
+         0},
+        {21, is(static_cast<CFishFrozen*>(nullptr)), "FishSounds/effect/fish22.ogg", false, false, false,
+         true, 0},
         {22, is(static_cast<CFishAreaBomb*>(nullptr)), electric, true, false, false, true, 0},
         {23, is(static_cast<CFish24*>(nullptr)), "FishSounds/effect/fish24.ogg", false, true, false, true, 1},
-        {24, is(static_cast<CFishSanSi*>(nullptr)), "FishSounds/effect/fish25.ogg", true, false, false, true, 2.5f},
-        {28, is(static_cast<CFishSanSi*>(nullptr)), "FishSounds/effect/fish28.ogg", true, false, false, true, 2.5f},
+        {24, is(static_cast<CFishSanSi*>(nullptr)), "FishSounds/effect/fish25.ogg", true, false, false, true,
+         2.5f},
+        {28, is(static_cast<CFishSanSi*>(nullptr)), "FishSounds/effect/fish28.ogg", true, false, false, true,
+         2.5f},
         {33, is(static_cast<CFishKing*>(nullptr)), electric, true, false, false, true, 2.5f},
         {40, is(static_cast<CFishPrize*>(nullptr)), catchSound, false, false, false, true, 3},
     };
@@ -121,7 +128,8 @@ TEST_F(FishKindsTest, EachFamilyHasItsClassSoundEffectAndDeath) {
         std::vector<std::string> played = effectsPlayed(heard);
         ASSERT_FALSE(played.empty());
         EXPECT_EQ(played.front(), c.sound);
-        EXPECT_EQ(std::count(played.begin(), played.end(), "FishSounds/effect/ice_bomb.ogg"), c.iceBomb ? 1 : 0);
+        EXPECT_EQ(std::count(played.begin(), played.end(), "FishSounds/effect/ice_bomb.ogg"),
+                  c.iceBomb ? 1 : 0);
         EXPECT_EQ(childrenOf<eng::ParticleSystem>(&fishes()) - rings, c.ring ? 1u : 0u);
         EXPECT_EQ(childrenOf<CBoomSword>(room->getGameScene()) - swords, c.swordBurst ? 1u : 0u);
         EXPECT_EQ(room->getActionByTag(CGameManager::kShakeTag) != nullptr, c.shake);
@@ -221,12 +229,21 @@ TEST_F(FishKindsTest, LooksFollowTheRoomStyle) {
         std::string look;
     };
     const Case cases[] = {
-        {0, 11, "Animation fish12"},         {1, 10, "Animation fish11"},       {2, 10, "Animation fish11_tesmar"},
-        {1, 14, "Animation fish15_korvan"},  {1, 17, "Animation fish18_korvan"}, {2, 17, "Animation fish18"},
-        {2, 22, "Animation fish23_tesmar"},  {2, 40, "Animation fish41"},       {1, 30, "Animation fish31"},
-        {0, 41, ""},                         {0, -1, ""},                       {3, 5, ""},
+        {0, 11, "Animation fish12"},
+        {1, 10, "Animation fish11"},
+        {2, 10, "Animation fish11_tesmar"},
+        {1, 14, "Animation fish15_korvan"},
+        {1, 17, "Animation fish18_korvan"},
+        {2, 17, "Animation fish18"},
+        {2, 22, "Animation fish23_tesmar"},
+        {2, 40, "Animation fish41"},
+        {1, 30, "Animation fish31"},
+        {0, 41, ""},
+        {0, -1, ""},
+        {3, 5, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(fishkind::lookName(c.style, c.kind), c.look) << c.style << "/" << c.kind;
+    for (const Case& c : cases)
+        EXPECT_EQ(fishkind::lookName(c.style, c.kind), c.look) << c.style << "/" << c.kind;
     // The manager's style by the room's name; a fish of style 2 wears the "_tesmar" sheet.
     EXPECT_EQ(CFishManager::roomStyleOf("万炮房"), 2);
     EXPECT_EQ(CFishManager::roomStyleOf("中级比赛房"), 1);
