@@ -71,16 +71,3 @@ std::string getStringByScore(int64_t amount) {
     }
     return text + unitWord(word);
 }
-
-std::string seatAmountText(int64_t amount) {
-    constexpr int64_t kUnit = 10000;
-    if (amount > 1000000)
-        return printLongLong("%lld", static_cast<long long>(amount / kUnit)) + "\xE4\xB8\x87";
-    if (amount >= kUnit) {
-        char text[48];
-        std::snprintf(text, sizeof text, "%lld,%04lld", static_cast<long long>(amount / kUnit),
-                      static_cast<long long>(amount % kUnit));
-        return text;
-    }
-    return printLongLong("%lld", static_cast<long long>(amount));
-}

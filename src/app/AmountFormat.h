@@ -16,8 +16,3 @@ std::string getStringByIntNum(int64_t amount);
 // zeros dropped: 123456 -> "12.3456" + tenThousand, 120000 -> "12" + tenThousand.
 // A negative amount is its magnitude's form after "-".
 std::string getStringByScore(int64_t amount);
-
-// A seat's score or prize as the room shows it, in 64 bits: above 1,000,000 in
-// whole 万 ("123万"), from 10,000 the 万 and the four digits below them
-// ("12,0345"), else the plain number (negative amounts always).
-std::string seatAmountText(int64_t amount);

@@ -36,22 +36,6 @@ TEST_F(AmountFormatTest, GroupsOfFourDigits) {
     for (const Case& c : cases) EXPECT_EQ(getPutMoneyStringByInt(c.amount), c.text) << c.amount;
 }
 
-TEST_F(AmountFormatTest, SeatAmountsKeepEverySixtyFourBitDigit) {
-    struct Case {
-        int64_t amount;
-        std::string text;
-    } cases[] = {{0, "0"},
-                 {9999, "9999"},
-                 {10000, "1,0000"},
-                 {123456, "12,3456"},
-                 {1000000, "100,0000"},
-                 {1000001, "100" + W},
-                 {5000000000, "500000" + W},  // past 32 bits
-                 {INT64_MAX, "922337203685477" + W},
-                 {-5000000000, "-5000000000"}};
-    for (const Case& c : cases) EXPECT_EQ(seatAmountText(c.amount), c.text) << c.amount;
-}
-
 TEST_F(AmountFormatTest, ShortFormPicksTheUnitByDigitCount) {
     struct Case {
         int64_t amount;
