@@ -62,7 +62,8 @@ protected:
     }
     CFishManager& fishes() { return *room->getFishManager(); }
     // A fish on path point (x, y); a point outside 0 < x < 1024, 0 < y < 640 is off screen.
-    CFish* place(int32_t id, int32_t kind, float x = 500, float y = 300, int32_t multiple = 10, float angle = 0) {
+    CFish* place(int32_t id, int32_t kind, float x = 500, float y = 300, int32_t multiple = 10,
+                 float angle = 0) {
         return roomtest::placeFish(fishes(), id, kind, {x, y, angle}, 100, 40, 600, false, multiple);
     }
     std::vector<int32_t> sweptIds() const {
