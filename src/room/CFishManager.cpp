@@ -5,26 +5,70 @@
 #include <cstring>
 
 #include "app/AutoScreen.h"
+#include "engine/actions/ActionColor.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionTransform.h"
+#include "engine/draw/Animate.h"
+#include "engine/draw/Animation.h"
+#include "engine/draw/Sprite.h"
+#include "engine/platform/Dictionary.h"
+#include "media/GameSoundManager.h"
+#include "protocol/CGameData.h"
+#include "protocol/Ucs2Text.h"
 #include "room/BoundingBox.h"
 #include "room/CBulletManager.h"
 #include "room/CCannonManager.h"
 #include "room/CCoinManager.h"
 #include "room/CGameManager.h"
+#include "room/CGameScene.h"
 #include "room/CLockFishManager.h"
 #include "room/CTraceManager.h"
+#include "room/FishKindTables.h"
 #include "room/GameRecords.h"
+#include "room/effects/CBoomSword.h"
+#include "room/effects/CLightningRays.h"
+#include "room/effects/CMultiHeadMissile.h"
 
 namespace {
 
 constexpr int32_t kLowestLockableKind = 9;
-constexpr int32_t kFreezingKind = 21;
-constexpr int32_t kAreaBombKind = 22;
-constexpr int32_t kSweepAllKind = 23;
-constexpr int32_t kFirstKingKind = 30;
-constexpr int32_t kLastKingKind = 39;
-constexpr int32_t kPrizeKind = 40;
-constexpr int32_t kGrowingKind = 20;
+constexpr int32_t kFreezingKind = fishkind::kFreezing;
+constexpr int32_t kAreaBombKind = fishkind::kAreaBomb;
+constexpr int32_t kSweepAllKind = fishkind::kSweepAll;
+constexpr int32_t kFirstKingKind = fishkind::kFirstKing;
+constexpr int32_t kPrizeKind = fishkind::kPrize;
+constexpr int32_t kGrowingKind = fishkind::kGrowing;
 constexpr uint8_t kSweptCatchByte = 255;
+constexpr int kEffectZ = 1000;
+constexpr int kBombPictureZ = 1001;
+constexpr const char* kElectricSound = "FishSounds/effect/electric_sound.mp3";
+constexpr const char* kFork = "UI/fish_fork.png";
+
+// The room names of each style, by their keys in the room names' dictionary.
+constexpr const char* kStyleKeys[fishkind::kStyleCount][2] = {
+    {"BaiPaoFangName", "BiSaiFangChujiName"},
+    {"QianPaoFangName", "BiSaiFangZhongjiName"},
+    {"WanPaoFangName", "BiSaiFangGaojiName"},
+};
+
+eng::Node* playField() {
+    CGameManager* room = CGameManager::GetInstance();
+    return room ? room->getGameScene() : nullptr;
+}
+
+void playEffect(const char* path) {
+    int id = 0;
+    GetSoundManager()->FishSoundManager(id, path, GameSoundManager::kPlayEffect);
+}
+
+void shakeRoom() {
+    if (CGameManager* room = CGameManager::GetInstance()) room->shakeRoom();
+}
+
+void addEffect(eng::Node* effect, int z) {
+    if (eng::Node* field = playField()) field->addChild(effect, z);
+}
 
 bool sameRequest(const FishTraceInfoEx& a, const FishTraceInfoEx& b) {
     return a.firstPath == b.firstPath &&
@@ -63,7 +107,30 @@ CFishManager* CFishManager::fishManager() {
         delete manager;
         return nullptr;
     }
+    manager->loadCfg();
+    manager->style_ = roomStyleOf(toUtf8(CGameData::getInstance()->getCurGameRoom().szServerName));
     return static_cast<CFishManager*>(manager->autorelease());
+}
+
+void CFishManager::loadCfg() {
+    scales_.clear();
+    for (int32_t kind = 0; kind < fishkind::kTableSize; ++kind) scales_.push_back(fishkind::scale(kind));
+}
+
+float CFishManager::getFishScale(int32_t kind) const {
+    return kind >= 0 && static_cast<size_t>(kind) < scales_.size() ? scales_[static_cast<size_t>(kind)]
+                                                                   : 1.0f;
+}
+
+int32_t CFishManager::roomStyleOf(const std::string& roomName) {
+    if (roomName.empty()) return 0;
+    eng::RefPtr<eng::Dictionary> names(eng::Dictionary::createWithContentsOfFile(kRoomNamesFile));
+    if (!names) return 0;
+    for (int32_t style = 0; style < fishkind::kStyleCount; ++style) {
+        for (const char* key : kStyleKeys[style])
+            if (names->valueForKey(key) == roomName) return style;
+    }
+    return 0;
 }
 
 CFishManager::~CFishManager() {
@@ -78,13 +145,14 @@ void CFishManager::setTraceManager(CTraceManager* traces) {
 
 CFish* CFishManager::activeFish(int32_t kind, int32_t fishId, int32_t multiple, float boxWidth,
                                 float boxHeight, float fifth, uint16_t zOrder) {
-    return CFish::fish(kind, fishId, multiple, boxWidth, boxHeight, fifth, 0, zOrder);
+    return createFishOfKind(kind, fishId, multiple, boxWidth, boxHeight, fifth, style_, zOrder);
 }
 
-void CFishManager::addPending(CFish* fish, const FishTraceInfoEx& request) {
-    if (!fish) return;
+bool CFishManager::addPending(CFish* fish, const FishTraceInfoEx& request) {
+    if (!fish || pendingCount_ >= kMaxWaitingFish) return false;
     pending_[request.fishId].push_back({eng::RefPtr<CFish>(fish), request});
     ++pendingCount_;
+    return true;
 }
 
 void CFishManager::dropPending(const FishTraceInfoEx& request) {
@@ -111,7 +179,9 @@ void CFishManager::OnFishTraceReady(CBuiltTrace& trace) {
     if (!fish) return;
     FPointAngle first;
     const bool fromRight = traces_ && traces_->GetTracePos(trace.request.firstPath, 0, first) && first.x > 0;
-    fish->setTrace(trace, fromRight);
+    const CTraceLibrary::Points* second =
+        traces_ ? traces_->GetLibrary().Find(trace.request.secondPath) : nullptr;
+    fish->setTrace(trace, fromRight, second ? second->size() : 0);
     addFish(fish.get());
 }
 
@@ -121,8 +191,10 @@ void CFishManager::OnFishTraceDropped(const FishTraceInfoEx& request) {
 
 void CFishManager::addFish(CFish* fish) {
     if (!fish || fish->getParent()) return;
+    fish->setScale(getFishScale(fish->getFishKind()));
     fish->setAdditionStamp(additions_++);
     fishes_.emplace_back(fish);
+    fish->autoFlip();
     addChild(fish, fish->getDrawingOrder());
 }
 
@@ -196,7 +268,10 @@ bool CFishManager::BulletHitTest(CBullet* bullet) {
             removeGoneAt(i);
             continue;
         }
-        if (fish->getFishStatus() == kFishSwimming && fish->BulletHitTest(bullet)) return true;
+        if (fish->getFishStatus() == kFishSwimming && fish->BulletHitTest(bullet)) {
+            noteSweepHit(*fish, *bullet);
+            return true;
+        }
         ++i;
     }
     return false;
@@ -210,6 +285,7 @@ bool CFishManager::NetHitTest(CBullet* bullet) {
     int touched = 0;
     for (const auto& fish : fishes_) {
         if (!fish->NetHitTest(bullet)) continue;
+        noteSweepHit(*fish, *bullet);
         if (bullet->getBulletId() > 0) {
             room->SendCatchFish(fish->getFishId(), bullet->getSeat(), bullet->getBulletId(),
                                 bullet->getKind(), bullet->getMultiple(), bullet->getLockFishId());
@@ -237,8 +313,9 @@ void CFishManager::CatchFish(uint16_t seat, int32_t fishId, int64_t score, uint8
                              uint32_t prize) {
     CFish* fish = GetAliveFish(fishId);
     if (!fish) return;
-    flyCoins(*fish, seat, score);
+    const eng::RefPtr<CFish> keep(fish);
     fish->CatchFish(seat, score, catchByte, prize);
+    flyCoins(*fish, seat, score);
     if (fish->getFishKind() == kFreezingKind) {
         if (CGameManager* room = CGameManager::GetInstance()) room->setFrozen(true, fish);
     }
@@ -249,40 +326,129 @@ void CFishManager::HitFishBdn(uint16_t /*seat*/, int32_t fishId, int32_t multipl
     if (fish && fish->getFishKind() == kGrowingKind) fish->setFishMultiple(multiple);
 }
 
+void CFishManager::noteSweepHit(const CFish& fish, const CBullet& bullet) {
+    if (!fishkind::isSweep(fish.getFishKind()) || !game::isSeat(bullet.getSeat())) return;
+    SweepHit* hit = findSweepHit(fish.getFishId());
+    if (!hit) {
+        hit = &sweepHits_[nextSweepHit_];
+        nextSweepHit_ = (nextSweepHit_ + 1) % sweepHits_.size();
+        *hit = SweepHit{fish.getFishId(), fish.getFishKind(), {}, {}};
+    }
+    hit->position = fish.getPosition();
+    hit->multiple[bullet.getSeat()] = bullet.getMultiple();
+}
+
+const CFishManager::SweepHit* CFishManager::findSweepHit(int32_t fishId) const {
+    for (const SweepHit& hit : sweepHits_)
+        if (hit.fishId == fishId && fishId != 0) return &hit;
+    return nullptr;
+}
+
+int32_t CFishManager::GetSweepHitMultiple(int32_t sweepId, uint16_t seat) const {
+    const SweepHit* hit = findSweepHit(sweepId);
+    return hit && game::isSeat(seat) ? hit->multiple[seat] : 0;
+}
+
 void CFishManager::catchListed(uint16_t seat, int32_t multiple, const int32_t* ids, int32_t count,
-                               bool clearBoom) {
+                               bool clearSound, bool clearBoom, std::vector<eng::Vec2>& points) {
     for (int32_t i = 0; i < count; ++i) {
         CFish* fish = GetAliveFish(ids[i]);
         if (!fish) continue;
-        const int64_t score = static_cast<int64_t>(fish->getFishMultiple() * static_cast<int64_t>(multiple));
-        fish->setCatchSound(false);
+        const eng::RefPtr<CFish> keep(fish);
+        // Both factors may be large: the product is taken in 64 bits.
+        const int64_t score = static_cast<int64_t>(fish->getFishMultiple()) * static_cast<int64_t>(multiple);
+        if (clearSound) fish->setCatchSound(false);
         if (clearBoom) fish->setBoomEffect(false);
-        flyCoins(*fish, seat, score);
         fish->CatchFish(seat, score, kSweptCatchByte, 0);
+        flyCoins(*fish, seat, score);
+        points.push_back(fish->getPosition());
     }
 }
 
 void CFishManager::CatchSweepFishResult(uint16_t seat, int32_t sweepId, int64_t score, const int32_t* ids,
                                         int32_t count) {
+    const SweepHit* hit = findSweepHit(sweepId);
     CFish* sweep = GetAliveFish(sweepId);
-    if (!sweep) return;
-    eng::RefPtr<CFish> keep(sweep);
-    flyCoins(*sweep, seat, score);
-    sweep->CatchFish(seat, score, kSweptCatchByte, 0);
-    CGameManager* room = CGameManager::GetInstance();
-    const int32_t multiple =
-        room && room->getCannonManager() ? room->getCannonManager()->GetCannonMultiple(seat) : 0;
-    catchListed(seat, multiple, ids, count, sweep->getFishKind() == kSweepAllKind);
+    const eng::RefPtr<CFish> keep(sweep);
+    int32_t kind = sweep ? sweep->getFishKind() : hit ? hit->kind : -1;
+    eng::Vec2 from = sweep ? sweep->getPosition() : hit ? hit->position : eng::Vec2{};
+    if (sweep) {
+        sweep->CatchFish(seat, score, kSweptCatchByte, 0);
+        flyCoins(*sweep, seat, score);
+    }
+    int32_t multiple = GetSweepHitMultiple(sweepId, seat);
+    if (multiple <= 0) {
+        CGameManager* room = CGameManager::GetInstance();
+        multiple = room && room->getCannonManager() ? room->getCannonManager()->GetCannonMultiple(seat) : 0;
+    }
+    points_.clear();
+    catchListed(seat, multiple, ids, count, true, kind == kSweepAllKind, points_);
+    // Without the sweep fish or a hit of it there is nowhere to draw the effect from.
+    if (points_.empty() || kind < 0) return;
+    if (kind == kSweepAllKind) {
+        CMultiHeadMissile* missile = CMultiHeadMissile::create(kFork, from, points_, 2000);
+        addEffect(missile, kEffectZ);
+        missile->play();
+    } else {
+        CLightningRays* rays =
+            CLightningRays::create("UI/electronic/spr_lightning_%02d.jpg", 1, 4, points_, 0.1f, 6);
+        rays->setPosition(from);
+        addEffect(rays, kEffectZ);
+        rays->play();
+    }
 }
 
-void CFishManager::LocalBombResult(FPoint /*centre*/, uint16_t seat, int32_t multiple, const int32_t* ids,
+void CFishManager::LocalBombResult(FPoint centre, uint16_t seat, int32_t multiple, const int32_t* ids,
                                    int32_t count) {
-    catchListed(seat, multiple, ids, count, true);
+    std::vector<eng::Vec2> points;
+    catchListed(seat, multiple, ids, count, true, true, points);
+    playEffect(kElectricSound);
+    const eng::Vec2 at{centre.x, centre.y};
+    if (eng::Sprite* burst = eng::Sprite::create("GameMenu/local_bomb_01.png")) {
+        eng::Animation* frames = eng::Animation::create();
+        for (int f = 1; f <= 8; ++f)
+            frames->addSpriteFrameWithFileName(frameFileName("GameMenu/local_bomb_%02d.png", f));
+        frames->setDelayPerUnit(0.1f);
+        frames->setLoops(2);
+        frames->setRestoreOriginalFrame(false);
+        burst->setPosition(at);
+        burst->setScale(2);
+        addEffect(burst, kBombPictureZ);
+        burst->runAction(eng::Sequence::create(
+            {eng::Animate::create(frames), eng::FadeOut::create(1), eng::RemoveSelf::create()}));
+    }
+    if (!points.empty()) {
+        CLightningRays* rays =
+            CLightningRays::create("UI/electronic/spr_lightning_%02d.png", 1, 5, points, 0.1f, 3);
+        rays->setPosition(at);
+        addEffect(rays, kEffectZ);
+        rays->play();
+    }
+    shakeRoom();
 }
 
-void CFishManager::GlobalBombResult(FPoint /*centre*/, uint16_t seat, int32_t multiple, const int32_t* ids,
+void CFishManager::GlobalBombResult(FPoint centre, uint16_t seat, int32_t multiple, const int32_t* ids,
                                     int32_t count) {
-    catchListed(seat, multiple, ids, count, true);
+    std::vector<eng::Vec2> points;
+    catchListed(seat, multiple, ids, count, true, true, points);
+    playEffect(kElectricSound);
+    const eng::Vec2 at{centre.x, centre.y};
+    if (eng::Sprite* star = eng::Sprite::create("Fish_Bodan/fish24.png")) {
+        star->setPosition(at);
+        addEffect(star, kBombPictureZ);
+        star->runAction(eng::Sequence::create(
+            {eng::RotateTo::create(2, 720), eng::FadeOut::create(1), eng::RemoveSelf::create()}));
+    }
+    if (!points.empty()) {
+        CBoomSword* sword = CBoomSword::create("UI/boomingEffects/sword.png", 25, 8, 2048, 384, 10, 0.2f);
+        sword->setPosition(at);
+        addEffect(sword, 0);
+        sword->playBoom();
+        CMultiHeadMissile* missile = CMultiHeadMissile::create(kFork, at, points, 1000);
+        addEffect(missile, kEffectZ);
+        missile->play();
+    }
+    shakeRoom();
 }
 
 bool CFishManager::sweepTakes(const CFish& sweep, const FPointAngle& at, const CFish& candidate) const {
@@ -306,9 +472,7 @@ void CFishManager::CatchSweepFish(uint16_t seat, int32_t sweepId) {
     FPointAngle at;
     if (!sweep || !currentPoint(*sweep, at)) return;
     const int32_t kind = sweep->getFishKind();
-    const bool sweeps =
-        kind == kAreaBombKind || kind == kSweepAllKind || (kind >= kFirstKingKind && kind <= kLastKingKind);
-    if (!sweeps) return;
+    if (!fishkind::isSweep(kind)) return;
     CMD_C_CatchSweepFish request;
     std::memset(&request, 0, sizeof(request));
     request.nFishID = sweepId;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "room/CTraceListener.h"
 #include "room/CTraceManager.h"
 #include "room/FishTraceInfoEx.h"
+#include "room/GameRecords.h"
 
 class CBullet;
 class CLockFishManager;
@@ -25,22 +28,41 @@ public:
     static constexpr int kMaxNetFish = 5;
     static constexpr float kCoveredWidth = 800;
     static constexpr float kCoveredHeight = 600;
+    // Fish announced and not yet in the play field; a server that announces more
+    // (endless delays, say) has the newest dropped.
+    static constexpr size_t kMaxWaitingFish = 1000;
+    static constexpr const char* kRoomNamesFile = "Lobby/strings.xml";
+    // The sweep fish whose last hits are remembered, for results that come after they left.
+    static constexpr size_t kSweepHitMemory = 16;
 
+    // loadCfg, then a new autoreleased manager in the current room's style.
     static CFishManager* fishManager();
     ~CFishManager() override;
+
+    // The scales by kind, taken from the kinds' table.
+    void loadCfg();
+    float getFishScale(int32_t kind) const;
+    // The look of the fish: 0, 1 or 2 by the room's name (the texts of
+    // kRoomNamesFile), 0 for a name none of them has.
+    int32_t getRoomStyle() const { return style_; }
+    void setRoomStyle(int32_t style) { style_ = style; }
+    static int32_t roomStyleOf(const std::string& roomName);
 
     // The trace manager whose paths come back here (borrowed; null to let go).
     void setTraceManager(CTraceManager* traces);
 
-    // A new fish of the kind, not yet in the play field.
+    // A new fish of the kind's class in the room's style, not yet in the play
+    // field; null for a kind outside 0 .. 40.
     CFish* activeFish(int32_t kind, int32_t fishId, int32_t multiple, float boxWidth, float boxHeight,
                       float fifth, uint16_t zOrder);
-    // Keeps the fish (retained) until the path of `request` comes back.
-    void addPending(CFish* fish, const FishTraceInfoEx& request);
+    // Keeps the fish (retained) until the path of `request` comes back; false
+    // (the fish is not kept) once kMaxWaitingFish wait.
+    bool addPending(CFish* fish, const FishTraceInfoEx& request);
     // Drops the fish of a request that could not be queued.
     void dropPending(const FishTraceInfoEx& request);
     size_t pendingCount() const { return pendingCount_; }
 
+    // Scaled by its kind, listed, turned to face its way and shown at its drawing order.
     void addFish(CFish* fish);
     void removeFish(CFish* fish);
     CFish* GetFish(int32_t fishId) const;
@@ -63,13 +85,21 @@ public:
     // kind, or -1.
     int32_t SelectFish(const eng::Vec2& point, int32_t& kind) const;
 
-    // The server's results.
+    // The server's results. A catch of a fish that is not swimming does nothing;
+    // a catch of the freezing fish freezes the room.
     void CatchFish(uint16_t seat, int32_t fishId, int64_t score, uint8_t catchByte, uint32_t prize);
     void HitFishBdn(uint16_t seat, int32_t fishId, int32_t multiple);
+    // The sweep fish and every listed fish die (also when the sweep fish has
+    // already left); a listed fish's score is its multiple times the multiple of
+    // the seat's bullet that last hit the sweep fish (the seat's cannon when no
+    // such hit was seen). Beams or a missile run from the sweep fish to them.
     void CatchSweepFishResult(uint16_t seat, int32_t sweepId, int64_t score, const int32_t* ids,
                               int32_t count);
+    // The listed fish die quietly, each worth its multiple times the bomb's, in 64 bits.
     void LocalBombResult(FPoint centre, uint16_t seat, int32_t multiple, const int32_t* ids, int32_t count);
     void GlobalBombResult(FPoint centre, uint16_t seat, int32_t multiple, const int32_t* ids, int32_t count);
+    // The multiple of the seat's bullet that last hit the sweep fish; 0 when none was seen.
+    int32_t GetSweepHitMultiple(int32_t sweepId, uint16_t seat) const;
     // The own seat hit a sweep fish: gathers what it takes and sends the request.
     void CatchSweepFish(uint16_t seat, int32_t sweepId);
     // Ids of at most `max` fish in a box centred on `centre` (path coordinates)
@@ -100,9 +130,23 @@ private:
         eng::RefPtr<CFish> fish;
         FishTraceInfoEx request;
     };
+    // What a result needs of a sweep fish that may have left by then.
+    struct SweepHit {
+        int32_t fishId = 0;
+        int32_t kind = 0;
+        eng::Vec2 position;
+        std::array<int32_t, game::kSeatCount> multiple{};
+    };
 
     eng::RefPtr<CFish> takePending(const FishTraceInfoEx& request);
-    void catchListed(uint16_t seat, int32_t multiple, const int32_t* ids, int32_t count, bool clearBoom);
+    // Catches the listed swimming fish at `multiple` each; their positions go to `points`.
+    void catchListed(uint16_t seat, int32_t multiple, const int32_t* ids, int32_t count, bool clearSound,
+                     bool clearBoom, std::vector<eng::Vec2>& points);
+    void noteSweepHit(const CFish& fish, const CBullet& bullet);
+    const SweepHit* findSweepHit(int32_t fishId) const;
+    SweepHit* findSweepHit(int32_t fishId) {
+        return const_cast<SweepHit*>(static_cast<const CFishManager*>(this)->findSweepHit(fishId));
+    }
     void removeAt(size_t index);
     // Takes out a gone fish and the lock-on marks that followed it.
     void removeGoneAt(size_t index);
@@ -111,6 +155,11 @@ private:
     bool sweepTakes(const CFish& sweep, const FPointAngle& at, const CFish& candidate) const;
 
     std::vector<eng::RefPtr<CFish>> fishes_;
+    std::vector<float> scales_;
+    std::vector<eng::Vec2> points_;  // a sweep's targets, reused
+    int32_t style_ = 0;
+    std::array<SweepHit, kSweepHitMemory> sweepHits_{};
+    size_t nextSweepHit_ = 0;
     std::unordered_map<int32_t, std::deque<Pending>> pending_;
     size_t pendingCount_ = 0;
     uint64_t additions_ = 0;

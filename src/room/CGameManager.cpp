@@ -22,6 +22,7 @@
 #include "room/CLockFishManager.h"
 #include "room/CSystemMessageBar.h"
 #include "room/CTraceManager.h"
+#include "ui/actions/ShakeAction.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ void CGameManager::startVisit() {
     propLabelsLive_ = true;
     pendingLockFish_ = pendingAutoFire_ = pendingAcc_ = pendingPrize_ = 0;
     ownBulletKind_ = ownMultiple_ = 0;
-    frozen_ = false;
+    setFrozen(false, nullptr);
     lockFishState_ = accState_ = lockTableState_ = autoFireState_ = kSkillIdle;
     for (auto& queue : fireBuf_) queue.clear();
     resetGameClient();
@@ -229,6 +230,17 @@ void CGameManager::onFrame(float dt) {
 
 void CGameManager::setFrozen(bool frozen, CFish* /*fish*/) {
     frozen_ = frozen;
+    unschedule(kFreezeKey);
+    // Its end notice is dropped while the application is in the background.
+    if (frozen) scheduleOnce([this](float) { frozen_ = false; }, kFreezeTimeoutSeconds, kFreezeKey);
+}
+
+void CGameManager::shakeRoom() {
+    stopActionByTag(kShakeTag);
+    setPosition(0, 0);
+    eng::Action* shake = ShakeAction::create(kShakeSeconds, kShakeStrength);
+    shake->setTag(kShakeTag);
+    runAction(shake);
 }
 
 void CGameManager::setOwnCannon(int32_t multiple, int32_t bulletKind) {

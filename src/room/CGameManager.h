@@ -71,6 +71,14 @@ public:
     static constexpr int32_t kFirstRoundCountdown = 13;
     static constexpr float kLockInsideMargin = 0.01f;
     static constexpr int kEstimateTolerance = 2;
+    // The longest wait of an announced fish before it enters.
+    static constexpr float kMaxFishDelaySeconds = 120;
+    // A freeze ends by itself this long after it began if its end notice is lost.
+    static constexpr float kFreezeTimeoutSeconds = 15;
+    static constexpr const char* kFreezeKey = "freezeTimeout";
+    static constexpr float kShakeSeconds = 0.6f;
+    static constexpr float kShakeStrength = 30;
+    static constexpr int kShakeTag = 0x5A4B;
     static constexpr size_t kSystemMessageUnits = 512;
     // Each of the 512 units takes up to three UTF-8 bytes; one more for the terminator.
     static constexpr size_t kSystemMessageBytes = kSystemMessageUnits * 3 + 1;
@@ -188,7 +196,10 @@ public:
     void firstRoundUpdate(float dt);
 
     // ---- State the managers and the play field read ----------------------------
+    // Starting a freeze (again) starts its time-out; ending one cancels it.
     void setFrozen(bool frozen, CFish* fish);
+    // The big catches shake the room: from (0, 0), one shake at a time.
+    void shakeRoom();
     bool isFrozen() const { return frozen_; }
     int32_t getFishLockStatus() const { return lockFishState_; }
     void setFishLockStatus(int32_t state) { lockFishState_ = state; }

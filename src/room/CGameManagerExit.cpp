@@ -73,7 +73,7 @@ void CGameManager::changeTable() {
     }
     changeTableGuard_ = true;
     tableChangeHandled_ = false;
-    frozen_ = false;
+    setFrozen(false, nullptr);
     GetFrameManager()->setLockScreenString(kTableChangeLockText, kLockModeShow);
     for (uint16_t seat = 0; seat < kSeatCount; ++seat) lockFishManager_->ClearLockTrace(seat);
     lockTableState_ = kSkillIdle;

@@ -98,6 +98,13 @@ void copyIds(const void* record, size_t offset, int32_t (&out)[game::kMaxFishIds
     std::memcpy(out, static_cast<const uint8_t*>(record) + offset, sizeof(out));
 }
 
+// A fish's wait before it enters, within [0, kMaxFishDelaySeconds]: an endless
+// one would keep the fish and its path for good.
+float fishDelay(float delay) {
+    if (!(delay > 0)) return 0;
+    return std::min(delay, CGameManager::kMaxFishDelaySeconds);
+}
+
 // Negation that wraps instead of overflowing on the lowest value.
 int64_t negated(int64_t value) {
     return static_cast<int64_t>(0 - static_cast<uint64_t>(value));
@@ -178,7 +185,7 @@ bool CGameManager::dispatchGameMessage(uint16_t sub, const void* data, uint16_t 
 // ---- Fish ---------------------------------------------------------------------
 
 void CGameManager::OnSubLockTimeout() {
-    frozen_ = false;
+    setFrozen(false, nullptr);
 }
 
 void CGameManager::OnSubSwitchScene() {
@@ -238,10 +245,10 @@ void CGameManager::OnSubFishTraceEx(const void* data, uint16_t size) {
                                      config_.fishHeight[k], config_.fishFifth[k], record.wZOrder);
         if (!fish) continue;
         const FishTraceInfoEx request{
-            record.fDelay,      record.nFirstPath,   {record.fOffsetX, record.fOffsetY},
-            record.nSecondPath, record.nSecondStart, record.nFishID};
+            fishDelay(record.fDelay), record.nFirstPath,   {record.fOffsetX, record.fOffsetY},
+            record.nSecondPath,       record.nSecondStart, record.nFishID};
         fish->setBatchStamp(requests.GetBatchCounter());
-        fishManager_->addPending(fish, request);
+        if (!fishManager_->addPending(fish, request)) continue;
         if (!requests.AddFishTrace(request)) fishManager_->dropPending(request);
     }
 }

@@ -28,6 +28,7 @@ const CTraceLibrary::Points* findSecond(const CTraceLibrary& library, int32_t pa
 }  // namespace
 
 size_t wrapIndex(int64_t index, size_t length) {
+    if (length == 0) return 0;  // a path of no points has no index
     const int64_t n = static_cast<int64_t>(length);
     return static_cast<size_t>((index % n + n) % n);
 }

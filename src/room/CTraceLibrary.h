@@ -60,5 +60,5 @@ private:
     std::map<int32_t, Points> paths_;
 };
 
-// index modulo length, in [0, length) also for a negative index.
+// index modulo length, in [0, length) also for a negative index; 0 for a length of 0.
 size_t wrapIndex(int64_t index, size_t length);

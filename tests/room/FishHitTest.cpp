@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "FishFixture.h"
 #include "RoomFixture.h"
 #include "room/CBulletManager.h"
 #include "room/CFishManager.h"
@@ -31,18 +32,9 @@ protected:
     }
     CFishManager& fishes() { return *room->getFishManager(); }
 
-    // A swimming fish standing on path point `at` (its first of `points`), turned with it.
     CFish* placeFish(int32_t id, FPointAngle at, float width = 100, float height = 40, int32_t kind = 3,
                      int points = 3) {
-        CFish* fish = CFish::fish(kind, id, 10, width, height, 0, 0, 1);
-        CBuiltTrace trace;
-        trace.request.fishId = id;
-        trace.start = {at.x, at.y};
-        trace.points.assign(static_cast<size_t>(points), at);
-        fish->setTrace(trace, false);
-        fishes().addFish(fish);
-        fish->OnFrame(0, false, INT32_MAX);
-        return fish;
+        return roomtest::placeFish(fishes(), id, kind, at, width, height, points);
     }
 
     static eng::RefPtr<CBullet> bulletAt(float x, float y, int32_t bulletId = 5, uint16_t seat = kOwnSeat,

@@ -2,6 +2,7 @@
 // builder thread, the fish put in and moved on the main thread.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <thread>
 
 #include "RoomFixture.h"
@@ -78,11 +79,35 @@ TEST_F(FishPathsTest, TheServersCatchEndsTheFishAndCreditsTheSeat) {
     EXPECT_EQ(room->getCannonManager()->GetFishScore(kOwnSeat), 350);
     EXPECT_EQ(fishes().GetAliveFish(7), nullptr);
     EXPECT_TRUE(room->isFrozen());
-    frames(1);
+    // It plays its death five times over and leaves.
+    ASSERT_NE(fishes().GetFish(7), nullptr);
+    step(2);
     EXPECT_EQ(fishes().GetFish(7), nullptr);
     // A catch of a fish that is not swimming changes nothing but the score.
     ASSERT_TRUE(feed(game::kSubCatchFish, roomtest::catchFish(kOwnSeat, 5, 7)));
     EXPECT_EQ(room->getCannonManager()->GetFishScore(kOwnSeat), 355);
+}
+
+TEST_F(FishPathsTest, TheRunningSecondPathIndexWrapsAndAPathOfNoPointsHasNone) {
+    EXPECT_EQ(wrapIndex(7, 0), 0u);
+    EXPECT_EQ(wrapIndex(-1, 4), 3u);
+    struct Case {
+        size_t secondPoints;
+        int32_t start;
+        size_t afterThree;
+    };
+    for (const Case c : {Case{4, 6, 1}, Case{0, 6, 0}, Case{1, 0, 0}}) {
+        SCOPED_TRACE(c.secondPoints);
+        CFish* fish = fishes().activeFish(3, 1, 10, 60, 60, 0, 1);
+        CBuiltTrace trace;
+        trace.request.secondPath = 2;
+        trace.request.secondStart = c.start;
+        trace.points.assign(10, FPointAngle{100, 100, 0});
+        fish->setTrace(trace, false, c.secondPoints);
+        for (int i = 0; i < 3; ++i) fish->OnFrame(0, false, INT32_MAX);
+        EXPECT_EQ(fish->GetSelfTracePointNumber(), c.secondPoints);
+        EXPECT_EQ(fish->getSecondPathIndex(), c.afterThree);
+    }
 }
 
 }  // namespace
