@@ -24,11 +24,17 @@
 #include "room/CGameManager.h"
 #include "room/CGameScene.h"
 #include "room/FishKindTables.h"
+#include "room/RoomReach.h"
 #include "room/effects/CBoomFlower.h"
 #include "room/effects/CBoomSword.h"
 #include "room/effects/CMoveBall.h"
 
 namespace {
+
+using roomreach::cannonLayer;
+using roomreach::playEffect;
+using roomreach::playField;
+using roomreach::shakeRoom;
 
 constexpr float kRadiansToDegrees = 180.0f / std::numbers::pi_v<float>;
 constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;
@@ -52,25 +58,6 @@ bool isOwnSeat(uint16_t seat) {
 bool ownSeatLow() {
     const CGameManager* room = CGameManager::GetInstance();
     return room && room->getOwnSeat() < 2;
-}
-
-eng::Node* cannonLayer() {
-    CGameManager* room = CGameManager::GetInstance();
-    return room ? room->getCannonManager() : nullptr;
-}
-
-eng::Node* playField() {
-    CGameManager* room = CGameManager::GetInstance();
-    return room ? room->getGameScene() : nullptr;
-}
-
-void playEffect(const char* path) {
-    int id = 0;
-    GetSoundManager()->FishSoundManager(id, path, GameSoundManager::kPlayEffect);
-}
-
-void shakeRoom() {
-    if (CGameManager* room = CGameManager::GetInstance()) room->shakeRoom();
 }
 
 void swordBurst(const eng::Vec2& at, fishkind::Sword kind) {

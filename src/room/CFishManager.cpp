@@ -26,11 +26,16 @@
 #include "room/CTraceManager.h"
 #include "room/FishKindTables.h"
 #include "room/GameRecords.h"
+#include "room/RoomReach.h"
 #include "room/effects/CBoomSword.h"
 #include "room/effects/CLightningRays.h"
 #include "room/effects/CMultiHeadMissile.h"
 
 namespace {
+
+using roomreach::playEffect;
+using roomreach::playField;
+using roomreach::shakeRoom;
 
 constexpr int32_t kLowestLockableKind = 9;
 constexpr int32_t kFreezingKind = fishkind::kFreezing;
@@ -51,20 +56,6 @@ constexpr const char* kStyleKeys[fishkind::kStyleCount][2] = {
     {"QianPaoFangName", "BiSaiFangZhongjiName"},
     {"WanPaoFangName", "BiSaiFangGaojiName"},
 };
-
-eng::Node* playField() {
-    CGameManager* room = CGameManager::GetInstance();
-    return room ? room->getGameScene() : nullptr;
-}
-
-void playEffect(const char* path) {
-    int id = 0;
-    GetSoundManager()->FishSoundManager(id, path, GameSoundManager::kPlayEffect);
-}
-
-void shakeRoom() {
-    if (CGameManager* room = CGameManager::GetInstance()) room->shakeRoom();
-}
 
 void addEffect(eng::Node* effect, int z) {
     if (eng::Node* field = playField()) field->addChild(effect, z);
