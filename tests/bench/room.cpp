@@ -1,5 +1,6 @@
 // The room controller on the main thread: its tick with 300 fish waiting in the
-// path store and 300 swimming (the goal is under 0.1 ms), and the room's whole
+// path store and 300 swimming (the goal is under 0.1 ms), the same with 400 bullets
+// asking their hit tests (goal: under 0.17 ms, a hundredth of a frame), and the room's whole
 // frame (the director's step: the tick, the actions and the drawing through the
 // recording renderer) with 300 fish. Baselines in the same run: the tick of a room
 // that has no configuration yet (it returns at once), the path store's own frame
@@ -32,6 +33,7 @@
 #include "engine/scene/Scene.h"
 #include "protocol/CFrameData.h"
 #include "protocol/CGameData.h"
+#include "room/CBulletManager.h"
 #include "room/CFishManager.h"
 #include "room/CGameManager.h"
 #include "room/CTraceManager.h"
@@ -57,19 +59,21 @@ void put(std::vector<uint8_t>& bytes, T value) {
     put(bytes, &value, sizeof(value));
 }
 
-// Paths 1 .. 10 across the field, waving.
-std::string writeLibrary() {
+// Paths 1 .. 10 across the field, waving; in the lower band, they keep below
+// y = 330 (the upper band is left to bullets that touch nothing).
+std::string writeLibrary(bool lowerBand = false) {
     std::vector<uint8_t> bytes;
+    const float step = lowerBand ? 25.0f : 60.0f;
     for (int32_t path = 1; path <= 10; ++path) {
         put(bytes, path);
         put(bytes, kPathPoints);
         for (int i = 0; i < kPathPoints; ++i) {
             const float x = 50 + static_cast<float>(i % 900);
             put(bytes,
-                FPointAngle{x, 60.0f * static_cast<float>(path) + 20.0f * static_cast<float>(i % 7), 1.57f});
+                FPointAngle{x, step * static_cast<float>(path) + 20.0f * static_cast<float>(i % 7), 1.57f});
         }
     }
-    const std::string file = "/tmp/bench-room-paths.dat";
+    const std::string file = lowerBand ? "/tmp/bench-room-paths-low.dat" : "/tmp/bench-room-paths.dat";
     FILE* out = std::fopen(file.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), out);
     std::fclose(out);
@@ -137,12 +141,12 @@ void feed(CGameManager& room, uint16_t sub, const std::vector<uint8_t>& bytes) {
 
 // A room on the running scene; with `fish`, configured with 300 fish swimming and
 // 300 more waiting (never due) in the path store.
-eng::RefPtr<CGameManager> busyRoom(eng::Scene* scene, bool fish) {
+eng::RefPtr<CGameManager> busyRoom(eng::Scene* scene, bool fish, bool lowerBand = false) {
     eng::RefPtr<CGameManager> room(CGameManager::gameManager());
     scene->addChild(room.get());
     eng::Director::getInstance()->step(0);
     if (!fish) return room;
-    room->getTraceManager()->LoadTraces(writeLibrary());
+    room->getTraceManager()->LoadTraces(writeLibrary(lowerBand));
     feed(*room, game::kSubGameConfig, configuration());
     feed(*room, game::kSubFishTraceEx, fishMessage(1, 0));
     feed(*room, game::kSubFishTraceEx, fishMessage(1000, 1e9f));
@@ -167,6 +171,33 @@ void roomTick300Waiting300Swimming(benchmark::State& state) {
     releaseAll(room);
 }
 BENCHMARK(roomTick300Waiting300Swimming)->Iterations(kFrames)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+
+// The same tick with 400 bullets of the four seats in flight, each asking every
+// frame whether it touches one of the 300 fish: they bounce between the side edges
+// above the fish, so all of them ask and none nets (the counter shows them all
+// still flying at the end).
+constexpr int kBullets = 400;
+constexpr int kBulletFrames = 1000;  // 16.7 s: inside a bullet's lifetime
+
+void roomTick300Fish400Bullets(benchmark::State& state) {
+    eng::RefPtr<CGameManager> room = busyRoom(freshScene(), true, true);
+    CBulletManager* bullets = room->getBulletManager();
+    constexpr float kRight = 1.5707964f, kLeft = 4.712389f;
+    for (int i = 0; i < kBullets; ++i) {
+        const uint16_t seat = static_cast<uint16_t>(i % 4);
+        const float y = 420 + static_cast<float>(i % 50) * 4;
+        bullets->Fire(static_cast<float>(20 + (i * 37) % 980), y, i % 2 ? kRight : kLeft, 0, 1000 + i, 10,
+                      seat, 4, 100, CBullet::kNoProxy, 0);
+    }
+    for (auto _ : state) room->onFrame(kFrame);
+    state.counters["swimming"] = static_cast<double>(room->getFishManager()->getFishList().size());
+    state.counters["bullets"] = static_cast<double>(bullets->getBullets().size());
+    releaseAll(room);
+}
+BENCHMARK(roomTick300Fish400Bullets)
+    ->Iterations(kBulletFrames)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
 
 void roomTickBeforeConfiguration(benchmark::State& state) {
     eng::RefPtr<CGameManager> room = busyRoom(freshScene(), false);
