@@ -241,6 +241,11 @@ bool CFish::GetHitBox(BoundingBox& out) const {
 }
 
 bool CFish::TouchHitTest(const eng::Vec2& point) const {
+    // The turned box lies inside the circle through its corners: a point outside
+    // that circle is outside the box, without turning it.
+    const eng::Vec2& at = getPosition();
+    const float dx = point.x - at.x, dy = point.y - at.y;
+    if (4 * (dx * dx + dy * dy) > boxWidth_ * boxWidth_ + boxHeight_ * boxHeight_) return false;
     BoundingBox box;
     return GetHitBox(box) && box.ComputeCollision(point.x, point.y);
 }
