@@ -44,6 +44,7 @@ public:
     void foreground() override;
     void screenshot(const std::string& file) override;
     std::optional<eng::Vec2> findNode(const std::string& name) override;
+    void memory(const std::string& label) override { memoryLabels_.push_back(label); }
     void quit() override { quitAsked_ = true; }
     // A script's quit line ran: the run ends after this frame.
     bool isQuitAsked() const { return quitAsked_; }
@@ -51,11 +52,13 @@ public:
 private:
     void queueScheduledShots();
     bool writeShots();
+    void logMemory();
 
     const Options& options_;
     eng::gles::GlesRenderer& renderer_;
     ScriptPlayer script_;
-    std::vector<std::string> shots_;  // to write after this frame is drawn
+    std::vector<std::string> shots_;         // to write after this frame is drawn
+    std::vector<std::string> memoryLabels_;  // to log after this frame is drawn
     bool inBackground_ = false;
     bool quitAsked_ = false;
     int frame_ = 0;

@@ -1,0 +1,162 @@
+// Pictures packed into atlases (tests/data/draw/packed: two 4 x 4 atlases and packed.plist),
+// and where a texture's pixels come from when a backend asks for them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DrawTestSupport.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/draw/Texture2D.h"
+#include "engine/draw/TextureCache.h"
+#include "support/FrameLoop.h"
+
+namespace {
+
+using eng::Texture2D;
+using eng::TextureCache;
+
+class PackedPictureTest : public drawtest::DrawTest {
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        eng::FileUtils::getInstance().setResourceRoot(dataPath("packed"));
+    }
+    static TextureCache& cache() { return TextureCache::getInstance(); }
+    static std::string atlasOf(const Texture2D* texture) {
+        return texture && texture->getAtlas() ? texture->getAtlas()->getKey() : std::string();
+    }
+    static uint32_t atlasA(int x, int y) { return (uint32_t(x * 64) << 24) | (uint32_t(y * 64) << 16) | 0x0AFFu; }
+};
+
+TEST_F(PackedPictureTest, APackedPictureIsARegionOfItsAtlasAndDrawsFromItsUpload) {
+    Texture2D* a = cache().addImage("a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getContentSize(), eng::Size(2, 2));
+    EXPECT_EQ(atlasOf(a), dataPath("packed/atlas-a.png"));
+    EXPECT_EQ(&a->storage(), a->getAtlas());
+    EXPECT_EQ(a->uvRegion(), (eng::UvRegion{0.25f, 0, 0.5f, 0.5f}));
+    EXPECT_EQ(a->pixelAt(0, 0), atlasA(1, 0));
+    EXPECT_EQ(a->pixelAt(1, 1), atlasA(2, 1));
+    EXPECT_EQ(a->pixelAt(2, 0), 0u);  // outside the region, though inside the atlas
+    EXPECT_EQ(cache().addImage("a.png"), a);
+    EXPECT_EQ(cache().getTextureCount(), 2u);  // the region and its atlas
+    EXPECT_EQ(cache().getMemory().pixelBytes, 4u * 4 * 4);
+
+    EXPECT_TRUE(cache().hasPicture("a.png"));
+    EXPECT_TRUE(cache().hasPicture("wins.png"));
+    EXPECT_FALSE(cache().hasPicture("nothing.png"));
+    Texture2D* file = cache().addImage("wins.png");  // a file of a packed name wins
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->getAtlas(), nullptr);
+    EXPECT_EQ(cache().packedAtlasFor("wins.png"), "");
+    EXPECT_TRUE(logLines.empty());
+
+    EXPECT_EQ(cache().addImage("outside.png"), nullptr);  // its rectangle leaves the atlas
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("outside.png"), std::string::npos) << logLines[0];
+}
+
+TEST_F(PackedPictureTest, APictureInSeveralAtlasesComesFromOneInUse) {
+    struct Case {
+        const char* loadedFirst;
+        const char* atlas;
+    };
+    const Case cases[] = {{"", "atlas-a.png"}, {"b.png", "atlas-b.png"}, {"a.png", "atlas-a.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loadedFirst);
+        cache().removeAllTextures();
+        eng::AutoreleasePool::reset();
+        if (*c.loadedFirst) {
+            ASSERT_NE(cache().addImage(c.loadedFirst), nullptr);
+        }
+        EXPECT_EQ(cache().packedAtlasFor("shared.png"), c.atlas);
+        Texture2D* shared = cache().addImage("shared.png");
+        EXPECT_EQ(atlasOf(shared), dataPath(std::string("packed/") + c.atlas));
+        EXPECT_EQ(shared ? shared->getContentSize() : eng::Size(), eng::Size(4, 2));
+    }
+}
+
+TEST_F(PackedPictureTest, UnusedRegionsGoWithTheirAtlasInOnePurge) {
+    eng::RefPtr<Texture2D> held = cache().addImage("b.png");
+    cache().addImage("a.png");
+    eng::AutoreleasePool::reset();
+    ASSERT_EQ(cache().getTextureCount(), 4u);
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cache().getTextureCount(), 2u);  // b.png and atlas-b, which it holds
+    EXPECT_EQ(cache().textureForKey("a.png"), nullptr);
+    EXPECT_EQ(cache().textureForKey("b.png"), held.get());
+}
+
+TEST_F(PackedPictureTest, PackedPicturesLoadedAsyncShareTheirAtlasDecode) {
+    Texture2D* answers[3] = {};
+    bool called[3] = {};
+    const char* names[3] = {"a.png", "shared.png", "nothing.png"};
+    for (int i = 0; i < 3; ++i) {
+        cache().addImageAsync(names[i], [&, i](Texture2D* texture) {
+            called[i] = true;
+            answers[i] = texture;
+        });
+    }
+    EXPECT_EQ(cache().getAsyncLoadCount(), 1u);  // atlas-a, for both
+    ASSERT_TRUE(fishtest::stepUntilWithin([&] { return called[0] && called[1] && called[2]; }));
+    ASSERT_NE(answers[0], nullptr);
+    ASSERT_NE(answers[1], nullptr);
+    EXPECT_EQ(answers[0]->getAtlas(), answers[1]->getAtlas());
+    EXPECT_EQ(answers[1]->pixelAt(0, 0), atlasA(0, 2));
+    EXPECT_EQ(answers[2], nullptr);
+    EXPECT_EQ(cache().textureForKey("a.png"), answers[0]);
+
+    bool late = false;
+    Texture2D* lateAnswer = nullptr;
+    cache().addImageAsync("shared.png", [&](Texture2D* texture) {
+        late = true;
+        lateAnswer = texture;
+    });
+    EXPECT_EQ(cache().getAsyncLoadCount(), 0u);  // cached by now
+    ASSERT_TRUE(fishtest::stepUntilWithin([&] { return late; }));
+    EXPECT_EQ(lateAnswer, answers[1]);
+}
+
+// What a texture keeps, and what a backend's upload (first or after a lost context) gets.
+TEST_F(PackedPictureTest, AFilesPixelsGoToTheBackendAndAreReadAgainFromTheFile) {
+    eng::FileUtils::getInstance().setResourceRoot(dataPath(""));
+    Texture2D* file = cache().addImage("small.png");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->getKeptBytes(), 32u);
+    EXPECT_EQ(cache().getMemory().keptBytes, 32u);
+    const std::vector<uint8_t> first = file->pixelsForUpload();
+    ASSERT_EQ(first.size(), 32u);
+    EXPECT_EQ(file->getKeptBytes(), 0u);  // the backend holds them now
+    EXPECT_EQ(cache().getMemory().keptBytes, 0u);
+    EXPECT_EQ(file->pixelsForUpload(), first);  // read from the file again
+    EXPECT_EQ(file->pixelAt(3, 1), 0x0000FF80u);
+    EXPECT_FALSE(file->isOpaque());
+    Texture2D* jpeg = cache().addImage("white8.jpg");
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_TRUE(jpeg->isOpaque());
+
+    // Pixels made in code are all there is: they stay.
+    Texture2D* made = Texture2D::createWithPixels(1, 1, {1, 2, 3, 4});
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->pixelsForUpload(), (std::vector<uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(made->getKeptBytes(), 4u);
+    EXPECT_EQ(made->pixelsForUpload(), (std::vector<uint8_t>{1, 2, 3, 4}));
+
+    // A file's picture changed in code keeps its pixels from then on.
+    ASSERT_TRUE(file->replacePixels(0, 0, 1, 1, {9, 9, 9, 9}));
+    EXPECT_EQ(file->getSourceFile(), "");
+    EXPECT_EQ(file->pixelAt(0, 0), 0x09090909u);
+    EXPECT_EQ(file->pixelAt(3, 1), 0x0000FF80u);
+    EXPECT_EQ(file->pixelsForUpload().size(), 32u);
+    EXPECT_EQ(file->getKeptBytes(), 32u);
+
+    // A region has no pixels of its own to upload.
+    Texture2D* region = Texture2D::createRegion(made, eng::Rect(0, 0, 1, 1));
+    ASSERT_NE(region, nullptr);
+    EXPECT_TRUE(region->pixelsForUpload().empty());
+    EXPECT_EQ(Texture2D::createRegion(made, eng::Rect(0, 0, 2, 1)), nullptr);
+    EXPECT_EQ(Texture2D::createRegion(made, eng::Rect(0.5f, 0, 0.5f, 1)), nullptr);
+}
+
+}  // namespace
