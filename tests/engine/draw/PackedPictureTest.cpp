@@ -26,7 +26,9 @@ protected:
     static std::string atlasOf(const Texture2D* texture) {
         return texture && texture->getAtlas() ? texture->getAtlas()->getKey() : std::string();
     }
-    static uint32_t atlasA(int x, int y) { return (uint32_t(x * 64) << 24) | (uint32_t(y * 64) << 16) | 0x0AFFu; }
+    static uint32_t atlasA(int x, int y) {
+        return (uint32_t(x * 64) << 24) | (uint32_t(y * 64) << 16) | 0x0AFFu;
+    }
 };
 
 TEST_F(PackedPictureTest, APackedPictureIsARegionOfItsAtlasAndDrawsFromItsUpload) {
