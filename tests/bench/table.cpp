@@ -151,9 +151,11 @@ eng::Node* cannonLayer() {
     const eng::Vec2 mounts[4] = {{200, 600}, {824, 600}, {200, 40}, {824, 40}};
     for (int seat = 0; seat < 4; ++seat) {
         for (const char* part : {"cannon_body", "cannon_effect"}) {
-            eng::Armature* cannon = catalogue->getArmature(catalogue->getResArmature(std::string("Armature ") + part));
+            eng::Armature* cannon =
+                catalogue->getArmature(catalogue->getResArmature(std::string("Armature ") + part));
             if (!cannon) continue;
-            cannon->getAnimation()->play(std::string(part) + "_standby_level_" + std::to_string(seat * 2 + 1));
+            cannon->getAnimation()->play(std::string(part) + "_standby_level_" +
+                                         std::to_string(seat * 2 + 1));
             cannon->setPosition(mounts[seat]);
             if (seat < 2) cannon->setRotation(180);
             layer->addChild(cannon);
@@ -172,7 +174,8 @@ eng::Node* coinLayer() {
         coin->setPosition(spot(i, 43, 61));
         layer->addChild(coin);
         if (i % 10 == 0) {
-            eng::LabelAtlas* score = eng::LabelAtlas::create(std::to_string(1000 + i * 37), "UI/score_num_big.png", 36, 44, '0');
+            eng::LabelAtlas* score =
+                eng::LabelAtlas::create(std::to_string(1000 + i * 37), "UI/score_num_big.png", 36, 44, '0');
             score->setPosition(spot(i, 47, 31));
             layer->addChild(score);
         }
@@ -256,7 +259,8 @@ void busyTableGlesFrame(benchmark::State& state) {
     std::string error;
     std::unique_ptr<fishhost::HeadlessContext> context =
         fishhost::HeadlessContext::create(kFrameWidth, kFrameHeight, &error);
-    std::unique_ptr<eng::gles::GlesRenderer> renderer = context ? eng::gles::GlesRenderer::create(&error) : nullptr;
+    std::unique_ptr<eng::gles::GlesRenderer> renderer =
+        context ? eng::gles::GlesRenderer::create(&error) : nullptr;
     if (!renderer) {
         state.SkipWithError(("no headless GLES: " + error).c_str());
         return;

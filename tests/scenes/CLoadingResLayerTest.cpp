@@ -137,9 +137,9 @@ protected:
     static size_t count(const std::vector<std::string>& names, const std::string& name) {
         return static_cast<size_t>(std::count(names.begin(), names.end(), name));
     }
+    // A picture's own file or its region of an atlas, by its name.
     static eng::Texture2D* cached(const std::string& name) {
-        return eng::TextureCache::getInstance().textureForKey(
-            eng::FileUtils::getInstance().fullPathForFilename(name));
+        return eng::TextureCache::getInstance().textureForKey(name);
     }
     static const eng::RecordingRenderer::Command* drawnWith(const eng::RecordingRenderer& renderer,
                                                             const eng::Sprite* sprite) {
