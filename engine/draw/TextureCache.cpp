@@ -291,7 +291,8 @@ TextureCache::Memory TextureCache::getMemory() const {
         // A region's pixels are its atlas's.
         if (!texture.getAtlas())
             memory.pixelBytes += static_cast<size_t>(texture.getPixelsWide()) *
-                                 static_cast<size_t>(texture.getPixelsHigh()) * 4;
+                                 static_cast<size_t>(texture.getPixelsHigh()) *
+                                 bytesPerPixel(texture.pixelLayout());
         memory.keptBytes += texture.getKeptBytes();
     }
     return memory;

@@ -80,7 +80,7 @@ public:
     size_t getTextureCount() const { return textures_.size(); }
 
     // What the cached textures cost: `pixelBytes` is what their uploads hold (four bytes
-    // a pixel), `keptBytes` the decoded pixels held beside them on this side.
+    // a pixel, two for grey ones), `keptBytes` the decoded pixels held beside them here.
     struct Memory {
         size_t textures = 0;
         size_t pixelBytes = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,8 +17,16 @@ struct UvRegion {
     constexpr bool operator==(const UvRegion&) const = default;
 };
 
+// How a texture's pixels are laid out for its upload: RGBA, or grey and alpha (a
+// picture without colour, two bytes a pixel). Straight alpha, rows top first.
+enum class PixelLayout : uint8_t { Rgba, GreyAlpha };
+
+inline constexpr size_t bytesPerPixel(PixelLayout layout) {
+    return layout == PixelLayout::GreyAlpha ? 2 : 4;
+}
+
 // What a renderer needs of a texture: its size and, when it uploads it, its
-// straight-alpha RGBA pixels (rows top first). A texture that is a region of an
+// straight-alpha pixels in its layout (rows top first). A texture that is a region of an
 // atlas is drawn from the atlas's upload (its storage). A backend hangs its own
 // upload on the storage texture (the slot); the slot's deleter frees it, so it
 // goes with the texture. A texture whose pixels change drops its slot
@@ -31,6 +40,7 @@ public:
     // came from; empty when they cannot be had. A texture that can read them again
     // may hand over the ones it kept and keep none.
     virtual std::vector<uint8_t> pixelsForUpload() const = 0;
+    virtual PixelLayout pixelLayout() const { return PixelLayout::Rgba; }
     // Every pixel is fully opaque (a picture without an alpha channel).
     virtual bool isOpaque() const { return false; }
 

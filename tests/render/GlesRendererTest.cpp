@@ -31,8 +31,9 @@ constexpr Color4B kBlue{0, 0, 255, 255};
 
 class TestTexture : public eng::RenderTexture {
 public:
-    TestTexture(int w, int h, std::vector<uint8_t> rgba, bool opaque = false)
-        : w_(w), h_(h), rgba_(std::move(rgba)), opaque_(opaque) {}
+    TestTexture(int w, int h, std::vector<uint8_t> rgba, bool opaque = false,
+                eng::PixelLayout layout = eng::PixelLayout::Rgba)
+        : w_(w), h_(h), rgba_(std::move(rgba)), opaque_(opaque), layout_(layout) {}
     // A region of `atlas` (which holds the pixels).
     TestTexture(const TestTexture& atlas, const eng::UvRegion& region) : w_(1), h_(1) {
         setStorage(&atlas, region);
@@ -44,12 +45,14 @@ public:
         return rgba_;
     }
     bool isOpaque() const override { return opaque_; }
+    eng::PixelLayout pixelLayout() const override { return layout_; }
     mutable int uploads = 0;
 
 private:
     int w_, h_;
     std::vector<uint8_t> rgba_;
     bool opaque_ = false;
+    eng::PixelLayout layout_ = eng::PixelLayout::Rgba;
 };
 
 struct Pixel {
@@ -182,6 +185,16 @@ TEST_F(GlesRendererTest, TextureIsSampledRightWayUp) {
     EXPECT_PIXEL(at(55, 55), 0, 255, 0);
     EXPECT_PIXEL(at(8, 8), 0, 0, 255);
     EXPECT_PIXEL(at(55, 8), 128, 128, 128);  // straight white at half alpha over black
+}
+
+TEST_F(GlesRendererTest, AGreyAndAlphaTextureShowsAsItsRgbaPictureWould) {
+    // Left white at half alpha, right grey opaque; tinted red, over blue.
+    TestTexture grey(2, 1, {255, 128, 128, 255}, false, eng::PixelLayout::GreyAlpha);
+    begin(AffineTransform::identity(), {0, 0, 1, 1});
+    quad({0, 0, kSize, kSize}, {255, 0, 0, 255}, BlendFunc::alphaNonPremultiplied(), &grey);
+    end();
+    EXPECT_PIXEL(at(4, 32), 128, 0, 127);
+    EXPECT_PIXEL(at(60, 32), 128, 0, 0);
 }
 
 TEST_F(GlesRendererTest, VertexColourTintsTheTexture) {

@@ -53,13 +53,17 @@ class Pack:
                 self.contact.append((group, label or name, image))
             return
         buf = io.BytesIO()
+        grey = False
         if name.endswith(".jpg"):
             image.convert("RGB").save(buf, "JPEG", quality=88, optimize=False)
         else:
-            image.save(buf, "PNG", compress_level=9)
+            # A picture without colour is written as grey and alpha: the client holds and
+            # uploads it at half the size.
+            grey = is_grey(image)
+            (image.convert("LA") if grey else image).save(buf, "PNG", compress_level=9)
         self.write_bytes(name, buf.getvalue())
         if counted:
-            self.texture_bytes += image.width * image.height * 4
+            self.texture_bytes += image.width * image.height * (2 if grey else 4)
         if group:
             self.contact.append((group, label or name, image))
 
@@ -74,6 +78,14 @@ class Pack:
 
     def write_plist(self, name, value):
         self.write_bytes(name, plistlib.dumps(value, fmt=plistlib.FMT_XML, sort_keys=True))
+
+
+def is_grey(image):
+    """Whether every pixel of an RGBA picture has its red, green and blue alike."""
+    if image.mode != "RGBA":
+        return image.mode in ("L", "LA")
+    pixels = np.asarray(image)
+    return bool(np.all(pixels[:, :, 0] == pixels[:, :, 1]) and np.all(pixels[:, :, 1] == pixels[:, :, 2]))
 
 
 def to_image(surface):

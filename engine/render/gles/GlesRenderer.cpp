@@ -99,21 +99,27 @@ GLuint linkProgram(GLuint vertex, GLuint fragment, std::string* error) {
     return 0;
 }
 
-void premultiply(std::vector<uint8_t>& rgba) {
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        const unsigned a = rgba[i + 3];
+// Every colour byte of a pixel times its alpha, the last byte.
+void premultiply(std::vector<uint8_t>& pixels, size_t step) {
+    for (size_t i = 0; i + step <= pixels.size(); i += step) {
+        const unsigned a = pixels[i + step - 1];
         if (a == 255) continue;
-        for (size_t k = 0; k < 3; ++k) rgba[i + k] = static_cast<uint8_t>((rgba[i + k] * a + 127) / 255);
+        for (size_t k = 0; k + 1 < step; ++k)
+            pixels[i + k] = static_cast<uint8_t>((pixels[i + k] * a + 127) / 255);
     }
 }
 
-GLuint makeTexture(int width, int height, const uint8_t* rgba) {
+// Grey and alpha go up as luminance and alpha: sampled as (L, L, L, A), the same as
+// the RGBA picture would be, at half its size.
+GLuint makeTexture(int width, int height, const uint8_t* pixels, PixelLayout layout = PixelLayout::Rgba) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows go up top first, so v = 0 (texture t = 0) is the picture's top row.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const GLenum format = layout == PixelLayout::GreyAlpha ? GL_LUMINANCE_ALPHA : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE,
+                 pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -299,13 +305,15 @@ unsigned GlesRenderer::textureFor(const RenderTexture* texture) {
 unsigned GlesRenderer::upload(const RenderTexture& texture) {
     int width = texture.getPixelsWide();
     int height = texture.getPixelsHigh();
-    std::vector<uint8_t> rgba = texture.pixelsForUpload();
+    const PixelLayout layout = texture.pixelLayout();
+    const size_t step = bytesPerPixel(layout);
+    std::vector<uint8_t> pixels = texture.pixelsForUpload();
     // A texture without its pixels draws nothing.
     if (width <= 0 || height <= 0 ||
-        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * step)
         return 0;
-    premultiply(rgba);
-    auto* uploaded = new TextureUpload{makeTexture(width, height, rgba.data()), lifeToken_};
+    premultiply(pixels, step);
+    auto* uploaded = new TextureUpload{makeTexture(width, height, pixels.data(), layout), lifeToken_};
     texture.setBackendSlot(std::shared_ptr<TextureUpload>(uploaded, TextureUploadDeleter{}));
     return uploaded->name;
 }

@@ -58,6 +58,8 @@ def main():
     write("packed/atlas-a.png", png(4, 4, lambda x, y: (x * 64, y * 64, 10, 255)))
     write("packed/atlas-b.png", png(4, 4, lambda x, y: (20, x * 64, y * 64, 255)))
     write("packed/wins.png", png(1, 1, lambda x, y: (255, 255, 255, 255)))
+    # 3 x 1 grey and alpha: white opaque, grey half-transparent, black clear.
+    write("grey.png", png(3, 1, lambda x, y: [(255, 255), (128, 128), (0, 0)][x], grey=True))
 
 
 if __name__ == "__main__":

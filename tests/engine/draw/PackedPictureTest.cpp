@@ -144,6 +144,15 @@ TEST_F(PackedPictureTest, AFilesPixelsGoToTheBackendAndAreReadAgainFromTheFile) 
     EXPECT_EQ(made->pixelsForUpload(), (std::vector<uint8_t>{1, 2, 3, 4}));
     EXPECT_EQ(made->getKeptBytes(), 4u);
     EXPECT_EQ(made->pixelsForUpload(), (std::vector<uint8_t>{1, 2, 3, 4}));
+    EXPECT_FALSE(made->replaceAlpha(0, 0, 1, 1, {9}));  // only a white picture takes alpha alone
+    Texture2D* white = Texture2D::createWhiteWithAlpha(2, 1, {0, 200});
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->getKeptBytes(), 2u);
+    EXPECT_EQ(white->pixelLayout(), eng::PixelLayout::GreyAlpha);
+    EXPECT_EQ(white->pixelsForUpload(), (std::vector<uint8_t>{255, 0, 255, 200}));
+    EXPECT_FALSE(white->replacePixels(0, 0, 1, 1, {1, 2, 3, 4}));
+    ASSERT_TRUE(white->replaceAlpha(0, 0, 1, 1, {7}));
+    EXPECT_EQ(white->pixelAt(0, 0), 0xFFFFFF07u);
 
     // A file's picture changed in code keeps its pixels from then on.
     ASSERT_TRUE(file->replacePixels(0, 0, 1, 1, {9, 9, 9, 9}));
@@ -152,6 +161,19 @@ TEST_F(PackedPictureTest, AFilesPixelsGoToTheBackendAndAreReadAgainFromTheFile) 
     EXPECT_EQ(file->pixelAt(3, 1), 0x0000FF80u);
     EXPECT_EQ(file->pixelsForUpload().size(), 32u);
     EXPECT_EQ(file->getKeptBytes(), 32u);
+
+    // A picture without colour is held, and goes up, as grey and alpha.
+    Texture2D* grey = cache().addImage("grey.png");
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(grey->pixelLayout(), eng::PixelLayout::GreyAlpha);
+    EXPECT_EQ(grey->getKeptBytes(), 6u);
+    EXPECT_EQ(grey->pixelAt(1, 0), 0x80808080u);
+    const std::vector<uint8_t> greyAlpha = {255, 255, 128, 128, 0, 0};
+    EXPECT_EQ(grey->pixelsForUpload(), greyAlpha);
+    EXPECT_EQ(grey->pixelsForUpload(), greyAlpha);  // read from the file again
+    EXPECT_EQ(grey->pixelAt(0, 0), 0xFFFFFFFFu);
+    EXPECT_FALSE(grey->replacePixels(0, 0, 1, 1, {1, 2, 3, 4}));
+    EXPECT_EQ(file->pixelLayout(), eng::PixelLayout::Rgba);
 
     // A region has no pixels of its own to upload.
     Texture2D* region = Texture2D::createRegion(made, eng::Rect(0, 0, 1, 1));
