@@ -1,6 +1,6 @@
 // The room loading screen's wait for one room's pictures (the built pack's tips file,
-// room "百炮房": a 1024 x 640 JPEG and three sheets packed into two atlases, the fish
-// and the coins, so two PNG files), from resources() until it
+// room "百炮房": a 1024 x 640 JPEG and four sheets packed into three atlases, the fish,
+// the coins and the shots, so three PNG files), from resources() until it
 // connects, against the synchronous load of the same pictures as the baseline in the
 // same run. Beside them, where the time goes: reading and decoding (what the
 // worker thread does), making the textures from the decoded pixels (the main

@@ -145,9 +145,9 @@ protected:
 
 TEST_F(RoomLoadingTest, ThePickedRoomsPicturesLoadThenItsLogonOpensTheRoom) {
     ASSERT_TRUE(logOnAndPick(kRoom));
-    EXPECT_EQ(layer->getResourceCount(), 4);
+    EXPECT_EQ(layer->getResourceCount(), 5);
     ASSERT_TRUE(stepUntil([&] { return std::count(routes.begin(), routes.end(), "CGameLayer") > 0; }));
-    EXPECT_EQ(layer->getLoadedCount(), 4);
+    EXPECT_EQ(layer->getLoadedCount(), 5);
     EXPECT_EQ(layer->getProgressTimer()->getPercentage(), 100);
     for (const std::string& picture : layer->getPictures())
         EXPECT_NE(eng::TextureCache::getInstance().textureForKey(picture), nullptr) << picture;

@@ -7,8 +7,10 @@
 
 #include "DrawTestSupport.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/draw/Sprite.h"
 #include "engine/draw/Texture2D.h"
 #include "engine/draw/TextureCache.h"
+#include "engine/render/RecordingRenderer.h"
 #include "support/FrameLoop.h"
 
 namespace {
@@ -76,6 +78,37 @@ TEST_F(PackedPictureTest, APictureInSeveralAtlasesComesFromOneInUse) {
         Texture2D* shared = cache().addImage("shared.png");
         EXPECT_EQ(atlasOf(shared), dataPath(std::string("packed/") + c.atlas));
         EXPECT_EQ(shared ? shared->getContentSize() : eng::Size(), eng::Size(4, 2));
+    }
+}
+
+// Sprites of one atlas's pictures merge into one draw call whatever their drawing
+// orders and children, as the fish of a layer do; a picture of another atlas between
+// them splits it.
+TEST_F(PackedPictureTest, SpritesOfOneAtlasDrawInOneCallWhateverTheirOrder) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> pictures;
+        int calls;
+    };
+    const Case cases[] = {{"one atlas", {"a.png", "shared.png", "a.png", "shared.png"}, 1},
+                          {"another atlas between", {"a.png", "b.png", "a.png"}, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::RefPtr<eng::Node> layer = eng::Node::create();
+        int z = static_cast<int>(c.pictures.size());
+        for (const char* picture : c.pictures) {
+            eng::Sprite* sprite = eng::Sprite::create(picture);
+            eng::Sprite* shadow = eng::Sprite::create(picture);
+            shadow->setColor(eng::Color3B::BLACK);
+            sprite->addChild(shadow, -1000);
+            layer->addChild(sprite, z--);  // drawn in the reverse of their arrival
+        }
+        eng::RecordingRenderer renderer;
+        renderer.beginFrame(64, 64, {}, {});
+        layer->visit(renderer, eng::AffineTransform());
+        renderer.endFrame();
+        EXPECT_EQ(renderer.commands().size(), 2 * c.pictures.size());
+        EXPECT_EQ(renderer.drawCallCount(), c.calls);
     }
 }
 
