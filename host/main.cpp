@@ -1,4 +1,5 @@
 // fishgame: the desktop host. See --help.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,6 +37,8 @@ extern "C" const char* __lsan_default_options() {
 namespace {
 
 using fishhost::userError;
+
+constexpr int kOwnMappingFrom = 256 * 1024;
 
 bool readableFolder(const std::string& path) {
     std::error_code ec;
@@ -92,6 +95,11 @@ int run(const fishhost::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Decoded pictures are large and short-lived (each goes to the driver's copy and is let
+    // go): a fixed threshold keeps such blocks mapped on their own, so they go back to the
+    // system when freed, instead of the threshold rising past them and the freed memory
+    // staying resident in the heaps.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
     fishhost::ParsedOptions parsed = fishhost::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) return userError(parsed.error);
     if (parsed.options.help) {

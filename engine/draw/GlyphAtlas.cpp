@@ -19,12 +19,6 @@ std::string keyFor(const std::string& facePath, float fontSize, uint32_t glyphIn
     return facePath + '\n' + std::to_string(std::lround(fontSize * 64)) + '\n' + std::to_string(glyphIndex);
 }
 
-std::vector<uint8_t> whiteWithAlpha(const std::vector<uint8_t>& coverage) {
-    std::vector<uint8_t> rgba(coverage.size() * 4, 255);
-    for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
-    return rgba;
-}
-
 }  // namespace
 
 GlyphAtlas& GlyphAtlas::getInstance() {
@@ -53,7 +47,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(const std::string& fontName, const st
     int x = 0, y = 0;
     if (!bitmap.coverage.empty() && reserve(bitmap.width, bitmap.rows, x, y)) {
         Texture2D* page = pages_.back().get();
-        page->replacePixels(x, y, bitmap.width, bitmap.rows, whiteWithAlpha(bitmap.coverage));
+        page->replaceAlpha(x, y, bitmap.width, bitmap.rows, bitmap.coverage);
         glyph.page = page;
         glyph.rect = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(bitmap.width),
                           static_cast<float>(bitmap.rows));
@@ -78,10 +72,10 @@ bool GlyphAtlas::reserve(int width, int height, int& x, int& y) {
 }
 
 void GlyphAtlas::openPage() {
-    // White everywhere, so filtering at a glyph's edge blends towards white, not black.
-    std::vector<uint8_t> clear(static_cast<size_t>(kPageSize) * kPageSize * 4, 255);
-    for (size_t i = 3; i < clear.size(); i += 4) clear[i] = 0;
-    pages_.emplace_back(Texture2D::createWithPixels(kPageSize, kPageSize, std::move(clear)));
+    // White everywhere, so filtering at a glyph's edge blends towards white, not black;
+    // only the coverage is kept.
+    std::vector<uint8_t> clear(static_cast<size_t>(kPageSize) * kPageSize, 0);
+    pages_.emplace_back(Texture2D::createWhiteWithAlpha(kPageSize, kPageSize, std::move(clear)));
     shelfTop_ = 0;
     shelfHeight_ = 0;
     shelfX_ = 0;

@@ -90,10 +90,10 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config, const std::str
     config_ = config;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     if (!config_.textureFileName.empty()) {
-        auto& files = FileUtils::getInstance();
+        TextureCache& cache = TextureCache::getInstance();
         std::string path = textureFolder + config_.textureFileName;
-        if (!files.isFileExist(path)) path = config_.textureFileName;
-        texture_ = TextureCache::getInstance().addImage(path);  // a missing picture only logs
+        if (!cache.hasPicture(path)) path = config_.textureFileName;
+        texture_ = cache.addImage(path);  // a missing picture only logs
     }
     particles_.reserve(static_cast<size_t>(config_.maxParticles));
     resetSystem();

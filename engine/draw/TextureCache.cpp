@@ -1,6 +1,7 @@
 #include "engine/draw/TextureCache.h"
 
 #include <iterator>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/base/ResetRegistry.h"
@@ -8,6 +9,8 @@
 #include "engine/director/Scheduler.h"
 #include "engine/draw/Image.h"
 #include "engine/draw/ImageDecodeWorker.h"
+#include "engine/draw/PlistGeometry.h"
+#include "engine/platform/Dictionary.h"
 #include "engine/platform/FileUtils.h"
 
 namespace eng {
@@ -76,11 +79,67 @@ Texture2D* TextureCache::insertDecoded(const std::string& fullPath, Image& image
     return texture;
 }
 
+// ---- packed pictures
+
+void TextureCache::readPackedIndex() {
+    packedIndexRead_ = true;
+    auto& files = FileUtils::getInstance();
+    if (!files.isFileExist(kPackedIndex)) return;
+    Dictionary* index = Dictionary::createWithContentsOfFile(kPackedIndex);
+    if (!index) return;
+    for (const auto& [atlas, value] : *index) {
+        const Dictionary* pictures = value.asDict();
+        if (!pictures) continue;
+        for (const auto& [name, text] : *pictures) {
+            std::optional<Rect> rect = parsePlistRect(text.asString());
+            if (rect) packed_[name].push_back({atlas, *rect});
+        }
+    }
+}
+
+const TextureCache::Placement* TextureCache::placementFor(const std::string& name) {
+    if (!packedIndexRead_) readPackedIndex();
+    auto it = packed_.find(name);
+    if (it == packed_.end() || it->second.empty()) return nullptr;
+    for (const Placement& place : it->second) {
+        const std::string atlas = resolve(place.atlas);
+        if (!atlas.empty() && (textures_.count(atlas) || decoding_.count(atlas))) return &place;
+    }
+    return &it->second.front();
+}
+
+Texture2D* TextureCache::regionFor(const std::string& name, Texture2D* atlas, const Rect& rect) {
+    if (!atlas) return nullptr;
+    if (Texture2D* cached = cachedTexture(name)) return cached;
+    Texture2D* region = Texture2D::createRegion(atlas, rect, name);
+    if (!region) {
+        Log::error("TextureCache: %s lies outside its atlas %s", name.c_str(), atlas->getKey().c_str());
+        return nullptr;
+    }
+    textures_.emplace(name, region);
+    return region;
+}
+
+bool TextureCache::hasPicture(const std::string& path) {
+    if (path.empty()) return false;
+    return cachedTexture(path) || !keyFor(path).empty() || placementFor(path);
+}
+
+std::string TextureCache::packedAtlasFor(const std::string& path) {
+    if (path.empty() || !keyFor(path).empty()) return {};
+    const Placement* place = placementFor(path);
+    return place ? place->atlas : std::string();
+}
+
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
     if (Texture2D* cached = cachedTexture(path)) return cached;
     const std::string fullPath = resolve(path);
     if (fullPath.empty()) {
+        if (const Placement* place = placementFor(path)) {
+            const Placement chosen = *place;
+            return regionFor(path, addImage(chosen.atlas), chosen.rect);
+        }
         Log::error("TextureCache: no picture %s", path.c_str());
         return nullptr;
     }
@@ -92,16 +151,31 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 // ---- asynchronous loading
 
 void TextureCache::addImageAsync(const std::string& path, Ref* target, AsyncCallback callback) {
-    Waiter waiter{target, std::move(callback)};
+    Waiter waiter{target, std::move(callback), {}, {}};
     if (Texture2D* cached = path.empty() ? nullptr : cachedTexture(path)) {
         answerNextFrame(std::move(waiter), cached);
         return;
     }
-    const std::string fullPath = path.empty() ? std::string() : resolve(path);
+    std::string fullPath = path.empty() ? std::string() : resolve(path);
     if (fullPath.empty()) {
-        Log::error("TextureCache: no picture %s", path.c_str());
-        answerNextFrame(std::move(waiter), nullptr);
-        return;
+        const Placement* place = path.empty() ? nullptr : placementFor(path);
+        if (!place) {
+            Log::error("TextureCache: no picture %s", path.c_str());
+            answerNextFrame(std::move(waiter), nullptr);
+            return;
+        }
+        fullPath = resolve(place->atlas);
+        if (fullPath.empty()) {
+            Log::error("TextureCache: no atlas %s for %s", place->atlas.c_str(), path.c_str());
+            answerNextFrame(std::move(waiter), nullptr);
+            return;
+        }
+        waiter.packedName = path;
+        waiter.packedRect = place->rect;
+        if (Texture2D* atlas = cachedTexture(fullPath)) {
+            answerNextFrame(std::move(waiter), regionFor(path, atlas, place->rect));
+            return;
+        }
     }
     if (Texture2D* cached = cachedTexture(fullPath)) {
         answerNextFrame(std::move(waiter), cached);
@@ -140,7 +214,11 @@ void TextureCache::finishDecode(const std::string& fullPath, Image& image, const
     Texture2D* texture = cachedTexture(fullPath);
     if (!texture) texture = insertDecoded(fullPath, image, failure);
     std::vector<Answer> answers;
-    for (Waiter& waiter : waiters) answers.push_back({std::move(waiter), texture});
+    for (Waiter& waiter : waiters) {
+        Texture2D* answer =
+            waiter.packedName.empty() ? texture : regionFor(waiter.packedName, texture, waiter.packedRect);
+        answers.push_back({std::move(waiter), answer});
+    }
     deliver(std::move(answers));
 }
 
@@ -205,12 +283,33 @@ void TextureCache::reloadAllTextures() {
     for (auto& entry : textures_) entry.second->forgetBackendSlot();
 }
 
+TextureCache::Memory TextureCache::getMemory() const {
+    Memory memory;
+    for (const auto& entry : textures_) {
+        const Texture2D& texture = *entry.second;
+        ++memory.textures;
+        // A region's pixels are its atlas's.
+        if (!texture.getAtlas())
+            memory.pixelBytes += static_cast<size_t>(texture.getPixelsWide()) *
+                                 static_cast<size_t>(texture.getPixelsHigh()) *
+                                 bytesPerPixel(texture.pixelLayout());
+        memory.keptBytes += texture.getKeptBytes();
+    }
+    return memory;
+}
+
 void TextureCache::removeUnusedTextures() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->getReferenceCount() == 1)
-            it = textures_.erase(it);
-        else
-            ++it;
+    // Regions hold their atlas: an atlas is unused once its regions have gone.
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (auto it = textures_.begin(); it != textures_.end();) {
+            if (it->second->getReferenceCount() == 1) {
+                it = textures_.erase(it);
+                removed = true;
+            } else {
+                ++it;
+            }
+        }
     }
 }
 

@@ -18,18 +18,32 @@ class Image;
 class ImageDecodeWorker;
 
 // Textures by full path: a picture is read and decoded once and shared until
-// it is purged. Main thread; only its worker thread decodes elsewhere.
+// it is purged. A picture may also be packed into an atlas with others that are
+// drawn together (so that they share one upload and one draw call): the pack's
+// index (kPackedIndex at the search root, read on first need) lists each atlas
+// picture with the names and rectangles of the pictures it holds. A packed
+// picture is a region of its atlas, loaded with it, and is cached by its name; a
+// file of that name wins. A picture packed into several atlases (pictures shared
+// by sets that are shown apart) comes from the first of them already loaded or
+// loading, else from the first listed. Main thread; only its worker thread
+// decodes elsewhere.
 class TextureCache {
 public:
+    static constexpr const char* kPackedIndex = "packed.plist";
+
     // Gets the texture, or null when the picture is missing or does not decode.
     using AsyncCallback = std::function<void(Texture2D* texture)>;
 
     static TextureCache& getInstance();
     static void destroyInstance();
 
-    // The texture of a picture file (PNG or JPEG), loading it on first use.
-    // Null, with a log line, when the file is missing or does not decode.
+    // The texture of a picture file (PNG or JPEG) or of a packed picture, loading it
+    // on first use. Null, with a log line, when it is missing or does not decode.
     Texture2D* addImage(const std::string& path);
+    // Whether addImage finds a picture by that name (a file or a packed picture).
+    bool hasPicture(const std::string& path);
+    // The atlas picture a packed picture would come from now; empty when it is not packed.
+    std::string packedAtlasFor(const std::string& path);
     // Loads a picture without holding up the frame: the file is read and decoded
     // on the cache's worker thread (started on first use), then the texture is
     // made, cached and `callback` called on the main thread by a later frame step
@@ -65,11 +79,28 @@ public:
     void removeTextureForKey(const std::string& pathOrKey);
     size_t getTextureCount() const { return textures_.size(); }
 
+    // What the cached textures cost: `pixelBytes` is what their uploads hold (four bytes
+    // a pixel, two for grey ones), `keptBytes` the decoded pixels held beside them here.
+    struct Memory {
+        size_t textures = 0;
+        size_t pixelBytes = 0;
+        size_t keptBytes = 0;
+    };
+    Memory getMemory() const;
+
 private:
     struct Link;
+    // Where a packed picture lies: its atlas picture and the rectangle in it.
+    struct Placement {
+        std::string atlas;
+        Rect rect;
+    };
     struct Waiter {
         RefPtr<Ref> target;
         AsyncCallback callback;
+        // A packed picture waits for its atlas and is answered with its region.
+        std::string packedName;
+        Rect packedRect;
     };
     struct Answer {
         Waiter waiter;
@@ -89,6 +120,11 @@ private:
     std::string resolve(const std::string& path);
     // Caches a decoded picture; null, with the log line, for one that failed.
     Texture2D* insertDecoded(const std::string& fullPath, Image& image, const std::string& failure);
+    // Where a packed picture comes from now (see the class comment); null when not packed.
+    const Placement* placementFor(const std::string& name);
+    void readPackedIndex();
+    // The cached region of a packed picture, made from its atlas when missing.
+    Texture2D* regionFor(const std::string& name, Texture2D* atlas, const Rect& rect);
 
     void answerNextFrame(Waiter waiter, Texture2D* texture);
     void deliverAnswer(uint64_t id);
@@ -100,6 +136,9 @@ private:
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     // Names already resolved to a full path, so a cache hit costs no file lookup.
     std::unordered_map<std::string, std::string> resolvedNames_;
+    // Packed pictures by name, each with its places in the index's order.
+    std::unordered_map<std::string, std::vector<Placement>> packed_;
+    bool packedIndexRead_ = false;
 
     // What the posted main-thread tasks reach the cache through: cleared when the
     // cache goes, so a task that runs later does nothing.

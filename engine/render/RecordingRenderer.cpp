@@ -37,6 +37,9 @@ void RecordingRenderer::beginFrame(int frameWidth, int frameHeight, const Affine
     framesEnded_ = framesBegun_ - 1;
     commands_.clear();
     clipStack_.clear();
+    batchOpen_ = false;
+    drawCalls_ = 0;
+    modeChanges_ = 0;
     frameWidth_ = frameWidth;
     frameHeight_ = frameHeight;
     canvasToFrame_ = canvasToFrame;
@@ -50,9 +53,22 @@ void RecordingRenderer::drawTriangles(const RenderTexture* texture, BlendFunc bl
     const bool badIndex =
         std::any_of(indices, indices + indexCount, [vertexCount](uint16_t i) { return i >= vertexCount; });
     if (indexCount % 3 != 0 || badIndex) ++misuses_;
+    const DrawState state = drawStateOf(texture, blend, vertices, vertexCount);
+    // Nothing to draw makes no call and leaves the batch as it was.
+    if (vertexCount > 0 && indexCount >= 3) {
+        if (!batchOpen_ || batchState_ != state || batchVertices_ + vertexCount > kMaxDrawVertices) {
+            if (drawCalls_ > 0 && !batchState_.sameMode(state)) ++modeChanges_;
+            ++drawCalls_;
+            batchOpen_ = true;
+            batchState_ = state;
+            batchVertices_ = 0;
+        }
+        batchVertices_ += vertexCount;
+    }
     Command& command = commands_.emplace_back();
     command.texture = texture;
     command.blend = blend;
+    command.state = state;
     command.vertices.assign(vertices, vertices + vertexCount);
     command.indices.assign(indices, indices + indexCount);
     command.clips = clipStack_;
@@ -61,6 +77,7 @@ void RecordingRenderer::drawTriangles(const RenderTexture* texture, BlendFunc bl
 void RecordingRenderer::pushClip(const Rect& canvasRect) {
     if (!inFrame()) ++misuses_;
     clipStack_.push_back(canvasRect);
+    batchOpen_ = false;
 }
 
 void RecordingRenderer::popClip() {
@@ -69,6 +86,7 @@ void RecordingRenderer::popClip() {
         return;
     }
     clipStack_.pop_back();
+    batchOpen_ = false;
 }
 
 void RecordingRenderer::endFrame() {

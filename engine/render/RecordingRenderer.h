@@ -4,18 +4,24 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/DrawState.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
 
 // A renderer that keeps the frame's commands instead of drawing them, so a test
 // (or a benchmark) sees what is drawn where, in what order and under what clip.
-// Vertices stay in canvas points; the frame's mapping is kept beside them.
+// Vertices stay in canvas points and in the texture coordinates of the texture as
+// given; the frame's mapping is kept beside them. It counts the draw calls a
+// batching backend makes of the frame: consecutive commands of one draw state
+// (DrawState) under the same clips merge, up to the vertices one call takes.
 class RecordingRenderer : public Renderer {
 public:
     struct Command {
         const RenderTexture* texture = nullptr;
         BlendFunc blend;
+        // How a backend draws it: the uploaded texture, and whether blending is left out.
+        DrawState state;
         std::vector<RenderVertex> vertices;
         std::vector<uint16_t> indices;
         // The clip rectangles pushed when the command came, outermost first.
@@ -48,6 +54,10 @@ public:
     int framesBegun() const { return framesBegun_; }
     int framesEnded() const { return framesEnded_; }
     bool inFrame() const { return framesBegun_ > framesEnded_; }
+    // The draw calls of the last frame, and how often the way of drawing (blending
+    // left out or not, the blend function) changed from one call to the next.
+    int drawCallCount() const { return drawCalls_; }
+    int modeChangeCount() const { return modeChanges_; }
     // Faults of the calling side: a draw or clip outside a frame, a pop with no
     // clip, a frame ended with clips still pushed. Zero when the engine behaves.
     int misuseCount() const { return misuses_; }
@@ -57,6 +67,12 @@ public:
 private:
     std::vector<Command> commands_;
     std::vector<Rect> clipStack_;
+    // Whether the next command can join the last draw call, and how many vertices it has.
+    bool batchOpen_ = false;
+    DrawState batchState_;
+    size_t batchVertices_ = 0;
+    int drawCalls_ = 0;
+    int modeChanges_ = 0;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
     AffineTransform canvasToFrame_;

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/draw/TextureCache.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Application.h"
@@ -38,6 +41,15 @@ eng::Node* findVisible(eng::Node* node, const std::string& name) {
     for (eng::Node* child : node->getChildren())
         if (eng::Node* found = findVisible(child, name)) return found;
     return nullptr;
+}
+
+// The process's resident set (VmRSS), or 0 where /proc does not say.
+size_t residentBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return static_cast<size_t>(std::stoull(line.substr(6))) * 1024;
+    }
+    return 0;
 }
 
 // The frame as the window shows it: alpha is not shown, so the picture is opaque.
@@ -86,6 +98,7 @@ bool Host::frame(float dt) {
     eng::Director::getInstance()->step(dt);  // draws the frame through the renderer
     playSeconds_ += dt;
     if (options_.logScreens) logScreen(begun);
+    logMemory();
     return writeShots();
 }
 
@@ -106,6 +119,20 @@ void Host::lineDone(const ScriptLine& line) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     eng::Log::info("host: frame %d (%.2f s played, %.2f s wall): script line %d done", frame_, playSeconds_,
                    wall, line.lineNumber);
+}
+
+void Host::logMemory() {
+    if (memoryLabels_.empty()) return;
+    const eng::TextureCache::Memory textures = eng::TextureCache::getInstance().getMemory();
+    constexpr double kMiB = 1024.0 * 1024.0;
+    for (const std::string& label : memoryLabels_) {
+        eng::Log::info(
+            "host: memory at frame %d (%s): resident %.1f MiB; %zu textures of %.1f MiB, "
+            "%.1f MiB of them kept decoded",
+            frame_, label.c_str(), static_cast<double>(residentBytes()) / kMiB, textures.textures,
+            static_cast<double>(textures.pixelBytes) / kMiB, static_cast<double>(textures.keptBytes) / kMiB);
+    }
+    memoryLabels_.clear();
 }
 
 void Host::queueScheduledShots() {

@@ -46,6 +46,7 @@ public:
     void foreground() override;
     void screenshot(const std::string& file) override;
     std::optional<eng::Vec2> findNode(const std::string& name) override;
+    void memory(const std::string& label) override { memoryLabels_.push_back(label); }
     void quit() override { quitAsked_ = true; }
     // --log-screens: the line, with the times, so a transition is measured from its input.
     void lineDone(const ScriptLine& line) override;
@@ -58,11 +59,13 @@ private:
     // --log-screens: a line when what is shown changed with this frame, and one when the
     // frame (begun then) was slow.
     void logScreen(std::chrono::steady_clock::time_point begun);
+    void logMemory();
 
     const Options& options_;
     eng::gles::GlesRenderer& renderer_;
     ScriptPlayer script_;
-    std::vector<std::string> shots_;  // to write after this frame is drawn
+    std::vector<std::string> shots_;         // to write after this frame is drawn
+    std::vector<std::string> memoryLabels_;  // to log after this frame is drawn
     bool inBackground_ = false;
     bool quitAsked_ = false;
     int frame_ = 0;

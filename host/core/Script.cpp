@@ -25,6 +25,7 @@ constexpr Command kCommands[] = {
     {"screenshot", Kind::Screenshot, Command::Text},
     {"tap", Kind::Tap, Command::Text},
     {"wait-for", Kind::WaitFor, Command::TextAndFrames},
+    {"memory", Kind::Memory, Command::Text},
     {"quit", Kind::Quit, Command::None},
 };
 
@@ -149,6 +150,9 @@ bool ScriptPlayer::runLine(const ScriptLine& line, int frame, ScriptTarget& targ
             break;
         case Kind::Screenshot:
             target.screenshot(line.argument);
+            break;
+        case Kind::Memory:
+            target.memory(line.argument);
             break;
         case Kind::Quit:
             target.quit();

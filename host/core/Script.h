@@ -10,12 +10,12 @@ namespace fishhost {
 
 // One line of a host script: "FRAME COMMAND ARGS", e.g. "30 down 100 200".
 struct ScriptLine {
-    enum class Kind { Down, Move, Up, Back, Background, Foreground, Screenshot, Tap, WaitFor, Quit };
+    enum class Kind { Down, Move, Up, Back, Background, Foreground, Screenshot, Tap, WaitFor, Memory, Quit };
     int lineNumber = 0;
     int frame = 0;
     Kind kind = Kind::Back;
     eng::Vec2 point;       // down, move, up: design-canvas points
-    std::string argument;  // screenshot: file; tap, wait-for: node name
+    std::string argument;  // screenshot: file; tap, wait-for: node name; memory: label
     int frames = 0;        // wait-for: how long to wait
 };
 
@@ -40,6 +40,8 @@ public:
     virtual void screenshot(const std::string& file) = 0;
     // The world centre of a visible node of this name in the running scene.
     virtual std::optional<eng::Vec2> findNode(const std::string& name) = 0;
+    // Resident memory and texture memory logged after this frame is drawn, under a label.
+    virtual void memory(const std::string& label) = 0;
     // The run ends after this frame.
     virtual void quit() = 0;
     // A line was carried out (a wait: its node showed).

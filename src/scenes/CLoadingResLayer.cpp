@@ -151,6 +151,11 @@ bool CLoadingResLayer::init() {
     return true;
 }
 
+void CLoadingResLayer::onEnter() {
+    LayerEx::onEnter();
+    eng::TextureCache::getInstance().removeUnusedTextures();
+}
+
 void CLoadingResLayer::cleanup() {
     loadingToken_.reset();
     LayerEx::cleanup();

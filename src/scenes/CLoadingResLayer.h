@@ -63,6 +63,10 @@ public:
     void keyBackClicked() override;
     void keyMenuClicked() override {}
     // Leaving the screen for good: a picture that finishes later changes nothing.
+    // The pictures of the screen it replaced (and of those before) leave the cache:
+    // nothing holds them any more. The room's own are still being read, or are held
+    // by their answers on the way.
+    void onEnter() override;
     void cleanup() override;
 
     // What the lobby's room-entry decision was (the lobby sets 1); kept for the lobby.

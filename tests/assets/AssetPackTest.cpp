@@ -26,6 +26,7 @@
 #include "engine/platform/Dictionary.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PlistValue.h"
+#include "media/CResConfig.h"
 #include "media/CResourcesManager.h"
 #include "server/ServerConfig.h"
 #include "support/EngineTest.h"
@@ -46,6 +47,11 @@ protected:
 
 bool exists(const std::string& name) {
     return eng::FileUtils::getInstance().isFileExist(name);
+}
+
+// A picture file, or a picture packed into one of the pack's atlases.
+bool hasPicture(const std::string& name) {
+    return eng::TextureCache::getInstance().hasPicture(name);
 }
 
 std::vector<std::string> numbered(const std::string& prefix, int first, int last,
@@ -163,10 +169,10 @@ std::vector<std::string> cardRoomNames() {
     if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("lobbyName")) return names;
     for (const auto& card : doc["lobbyName"].GetArray()) {
         for (const char* key : {"imageBackGroud1", "imageBackGroud2", "imageTitleBg", "imageTitle"}) {
-            EXPECT_TRUE(card[key].IsString() && exists(card[key].GetString())) << key;
+            EXPECT_TRUE(card[key].IsString() && hasPicture(card[key].GetString())) << key;
         }
         const auto& action = card["imageAction"];
-        EXPECT_TRUE(exists(action["imageActionName"].GetString()));
+        EXPECT_TRUE(hasPicture(action["imageActionName"].GetString()));
         EXPECT_GT(action["actionWidth"].GetInt() * action["actionHeight"].GetInt(), 0);
         names.push_back(card["gameRoomName"].GetString());
     }
@@ -192,7 +198,8 @@ TEST_F(AssetPackTest, RoomNamesAgreeWithTheEmulatedServers) {
         loadingNames.push_back(room->valueForKey("room name"));
         const std::vector<std::string> resources = family(*room, "resource ");
         EXPECT_FALSE(resources.empty()) << key;
-        for (const std::string& r : resources) EXPECT_TRUE(exists(room->valueForKey(r))) << key << " " << r;
+        for (const std::string& r : resources)
+            EXPECT_TRUE(hasPicture(room->valueForKey(r))) << key << " " << r;
     }
     EXPECT_EQ(loadingNames, servers);
     EXPECT_FALSE(family(*loading, "game instruction ").empty());
@@ -255,6 +262,77 @@ TEST_F(AssetPackTest, UserLevelsRiseFromTheFirstThreshold) {
         EXPECT_GT(threshold, previous);
         previous = threshold;
     }
+}
+
+// The room style's look of a fish kind of 0 ... 22 and 40 (the style's row of the look table).
+std::string lookOf(int style, int kind) {
+    static const std::set<int> korvan = {14, 17, 18, 19, 20, 21, 22};
+    static const std::set<int> tesmar = {10, 12, 14, 18, 19, 20, 21, 22};
+    std::string name = "Animation fish" + std::to_string(kind + 1);
+    if (style == 1 && korvan.count(kind)) name += "_korvan";
+    if (style == 2 && tesmar.count(kind)) name += "_tesmar";
+    return name;
+}
+
+// The atlas that a catalogue sheet's picture comes from, or null.
+const eng::Texture2D* atlasOfSheet(const std::string& name) {
+    CResAnimate* record = GetResourcesManager()->getResAnimate(name);
+    eng::Texture2D* texture = record ? eng::TextureCache::getInstance().addImage(record->texture) : nullptr;
+    return texture ? texture->getAtlas() : nullptr;
+}
+
+// What batches the busy room: after its loading screen's pictures, everything the fish
+// layer of the room's style shows (every look and death sheet, dishes, halos, the ray)
+// comes from one texture, as do the bullets and nets, and the coins with their digits.
+TEST_F(AssetPackTest, EveryRoomDrawsItsFishItsShotsAndItsCoinsEachFromOneAtlas) {
+    eng::Dictionary* loading = dictionary("LayerLoad/loadingResourceStr.xml");
+    eng::Dictionary* lobby = dictionary("Lobby/strings.xml");
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(lobby, nullptr);
+    const char* styleKeys[3][2] = {{"BaiPaoFangName", "BiSaiFangChujiName"},
+                                   {"QianPaoFangName", "BiSaiFangZhongjiName"},
+                                   {"WanPaoFangName", "BiSaiFangGaojiName"}};
+    std::set<int> styles;
+    for (const std::string& key : family(*loading, "game room ")) {
+        eng::Dictionary* room = loading->dictForKey(key);
+        const std::string name = room->valueForKey("room name");
+        int style = 0;
+        for (int s = 0; s < 3; ++s) {
+            for (const char* styleKey : styleKeys[s])
+                if (lobby->valueForKey(styleKey) == name) style = s;
+        }
+        styles.insert(style);
+        SCOPED_TRACE(name);
+        eng::TextureCache::getInstance().removeAllTextures();
+        for (const std::string& r : family(*room, "resource "))
+            eng::TextureCache::getInstance().addImage(room->valueForKey(r));
+
+        const eng::Texture2D* fish = atlasOfSheet(lookOf(style, 0));
+        ASSERT_NE(fish, nullptr);
+        EXPECT_NE(fish->getKey().find("fish-" + std::to_string(style)), std::string::npos) << fish->getKey();
+        std::vector<std::string> sheets = {"Animation fish24_die", "Animation dish", "Animation halo",
+                                           "Animation ray1"};
+        for (int kind = 0; kind <= 40; ++kind) {
+            if (kind > 22 && kind < 40) continue;
+            sheets.push_back(lookOf(style, kind));
+            sheets.push_back(lookOf(style, kind) + "_die");
+        }
+        for (const std::string& sheet : sheets) EXPECT_EQ(atlasOfSheet(sheet), fish) << sheet;
+        EXPECT_EQ(eng::TextureCache::getInstance().addImage("prize/bingo_num.png")->getAtlas(), fish);
+
+        const eng::Texture2D* shots = atlasOfSheet("Animation bullet_1");
+        ASSERT_NE(shots, nullptr);
+        for (int k = 1; k <= 7; ++k) {
+            EXPECT_EQ(atlasOfSheet("Animation bullet_" + std::to_string(k)), shots) << k;
+            EXPECT_EQ(atlasOfSheet("Animation net_" + std::to_string(k)), shots) << k;
+        }
+        const eng::Texture2D* coins = atlasOfSheet("Animation coin2");
+        ASSERT_NE(coins, nullptr);
+        for (const char* sheet : {"Animation bingo", "Animation bingo_num"})
+            EXPECT_EQ(atlasOfSheet(sheet), coins);
+        EXPECT_EQ(eng::TextureCache::getInstance().addImage("UI/score_num_big.png")->getAtlas(), coins);
+    }
+    EXPECT_EQ(styles, (std::set<int>{0, 1, 2}));
 }
 
 std::vector<std::string> entriesOfKind(const eng::Dictionary& catalogue, const std::string& kind) {

@@ -26,10 +26,11 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Pack-relative names of the first n pictures under fish/ and Scene/.
+// Pack-relative names of the first n picture files under Scene/, fishEncyclopediaImage/
+// and packed/ (the atlases).
 std::vector<std::string> packPictures(size_t n) {
     std::vector<std::string> names;
-    for (const char* folder : {"fish", "Scene"}) {
+    for (const char* folder : {"Scene", "fishEncyclopediaImage", "packed"}) {
         for (const auto& entry :
              std::filesystem::directory_iterator(std::string(FISH_ASSET_PACK) + "/" + folder)) {
             const std::string ext = entry.path().extension().string();

@@ -1,5 +1,6 @@
 // The room loading screen's wait for one room's pictures (the built pack's tips file,
-// room "百炮房": a 1024 x 640 JPEG and three PNG sheets), from resources() until it
+// room "百炮房": a 1024 x 640 JPEG and four sheets packed into three atlases, the fish,
+// the coins and the shots, so three PNG files), from resources() until it
 // connects, against the synchronous load of the same pictures as the baseline in the
 // same run. Beside them, where the time goes: reading and decoding (what the
 // worker thread does), making the textures from the decoded pixels (the main
@@ -73,6 +74,18 @@ std::vector<std::string> roomPictures() {
     return layer ? layer->getPictures() : std::vector<std::string>{};
 }
 
+// The files those pictures are read from: their own, or the atlas that holds them.
+std::vector<std::string> roomPictureFiles() {
+    std::vector<std::string> files;
+    for (const std::string& picture : roomPictures()) {
+        const std::string atlas = eng::TextureCache::getInstance().packedAtlasFor(picture);
+        const std::string path =
+            eng::FileUtils::getInstance().fullPathForFilename(atlas.empty() ? picture : atlas);
+        if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
+    }
+    return files;
+}
+
 void syncLoadBaseline(benchmark::State& state) {
     setUpProcess(nullptr);
     const std::vector<std::string> pictures = roomPictures();
@@ -82,9 +95,10 @@ void syncLoadBaseline(benchmark::State& state) {
         cache.removeAllTextures();
         eng::AutoreleasePool::getInstance().clear();
         state.ResumeTiming();
-        for (const std::string& picture : pictures) benchmark::DoNotOptimize(cache.addImage(picture));
+        for (const std::string& picture : pictures) {
+            if (!cache.addImage(picture)) state.SkipWithError("a picture did not load");
+        }
     }
-    if (cache.getTextureCount() != pictures.size()) state.SkipWithError("a picture did not load");
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pictures.size()));
     eng::ResetRegistry::resetAll();
 }
@@ -92,9 +106,7 @@ void syncLoadBaseline(benchmark::State& state) {
 // The worker's part: the file read and its decode, picture by picture.
 void readAndDecode(benchmark::State& state) {
     setUpProcess(nullptr);
-    std::vector<std::string> paths;
-    for (const std::string& picture : roomPictures())
-        paths.push_back(eng::FileUtils::getInstance().fullPathForFilename(picture));
+    const std::vector<std::string> paths = roomPictureFiles();
     size_t bytes = 0;
     for (auto _ : state) {
         for (const std::string& path : paths) {
@@ -114,9 +126,9 @@ void readAndDecode(benchmark::State& state) {
 void texturesFromPixels(benchmark::State& state) {
     setUpProcess(nullptr);
     std::vector<eng::Image> decoded;
-    for (const std::string& picture : roomPictures()) {
+    for (const std::string& path : roomPictureFiles()) {
         std::vector<uint8_t> file;
-        eng::FileUtils::readFile(eng::FileUtils::getInstance().fullPathForFilename(picture), file);
+        eng::FileUtils::readFile(path, file);
         decoded.emplace_back().initWithBytes(file);
     }
     for (auto _ : state) {

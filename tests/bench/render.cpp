@@ -246,6 +246,8 @@ void BM_GlesRoomFrameStep(benchmark::State& state) {
     GlesTarget target = glesTarget(state);
     if (!target.renderer) return;
     buildRoom(freshScene(*target.renderer), state.range(0) != 0);
+    // The warm-up frames are drawn before the timing starts, not by its first wait.
+    target.context->finishFrame();
     glesFrames(state, target, state.range(1) != 0);
 }
 BENCHMARK(BM_GlesRoomFrameStep)

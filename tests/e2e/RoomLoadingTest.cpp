@@ -145,14 +145,12 @@ protected:
 
 TEST_F(RoomLoadingTest, ThePickedRoomsPicturesLoadThenItsLogonOpensTheRoom) {
     ASSERT_TRUE(logOnAndPick(kRoom));
-    EXPECT_EQ(layer->getResourceCount(), 5);
+    EXPECT_EQ(layer->getResourceCount(), 6);
     ASSERT_TRUE(stepUntil([&] { return std::count(routes.begin(), routes.end(), "CGameLayer") > 0; }));
-    EXPECT_EQ(layer->getLoadedCount(), 5);
+    EXPECT_EQ(layer->getLoadedCount(), 6);
     EXPECT_EQ(layer->getProgressTimer()->getPercentage(), 100);
-    for (const std::string& picture : layer->getPictures()) {
-        const std::string path = eng::FileUtils::getInstance().fullPathForFilename(picture);
-        EXPECT_NE(eng::TextureCache::getInstance().textureForKey(path), nullptr) << picture;
-    }
+    for (const std::string& picture : layer->getPictures())
+        EXPECT_NE(eng::TextureCache::getInstance().textureForKey(picture), nullptr) << picture;
     EXPECT_EQ(GetFrameData()->getRoomPhase(), 2);
     EXPECT_FALSE(GetFrameData()->getRoomEntryPending());
     EXPECT_NE(GetFrameData()->getChairID(), 0xFFFF);

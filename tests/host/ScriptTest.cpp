@@ -29,9 +29,10 @@ TEST(ScriptParseTest, EveryCommandWithItsArguments) {
         "6 screenshot out/a.png\n"
         "7 tap fish1\n"
         "8 wait-for title 30\n"
+        "9 memory room\n"
         "9 quit\n");
     ASSERT_EQ(s.error, "");
-    ASSERT_EQ(s.lines.size(), 10u);
+    ASSERT_EQ(s.lines.size(), 11u);
     EXPECT_EQ(s.lines[0].lineNumber, 3);
     EXPECT_EQ(s.lines[0].kind, Kind::Down);
     EXPECT_EQ(s.lines[0].point, (eng::Vec2{10, 20.5f}));
@@ -45,7 +46,9 @@ TEST(ScriptParseTest, EveryCommandWithItsArguments) {
     EXPECT_EQ(s.lines[7].argument, "fish1");
     EXPECT_EQ(s.lines[8].argument, "title");
     EXPECT_EQ(s.lines[8].frames, 30);
-    EXPECT_EQ(s.lines[9].kind, Kind::Quit);
+    EXPECT_EQ(s.lines[9].kind, Kind::Memory);
+    EXPECT_EQ(s.lines[9].argument, "room");
+    EXPECT_EQ(s.lines[10].kind, Kind::Quit);
 }
 
 TEST(ScriptParseTest, ABadLineIsNamedByItsNumber) {
@@ -63,6 +66,7 @@ TEST(ScriptParseTest, ABadLineIsNamedByItsNumber) {
         {"1 screenshot\n", "line 1: screenshot takes one word"},
         {"1 wait-for title\n", "line 1: wait-for takes NAME FRAMES"},
         {"1 wait-for title 0\n", "line 1: wait-for takes a positive frame count"},
+        {"1 memory\n", "line 1: memory takes one word"},
         {"# c\n9 back\n\n3 back\n", "line 4: frame 3 comes before the previous line's 9"},
         {"-1 back\n", "line 1: a line starts with its frame number, not '-1'"},
     };
@@ -88,6 +92,7 @@ public:
     void background() override { log("background"); }
     void foreground() override { log("foreground"); }
     void screenshot(const std::string& file) override { log("screenshot " + file); }
+    void memory(const std::string& label) override { log("memory " + label); }
     void quit() override { log("quit"); }
     void lineDone(const fishhost::ScriptLine& line) override {
         done.push_back(std::to_string(frame) + " line " + std::to_string(line.lineNumber));
@@ -111,12 +116,13 @@ ScriptPlayer playerOf(const char* text) {
 }
 
 TEST(ScriptPlayerTest, LinesRunAtTheirFramesInOrder) {
-    ScriptPlayer player = playerOf("0 background\n2 down 1 2\n2 up 1 2\n4 screenshot a.png\n5 quit\n");
+    ScriptPlayer player =
+        playerOf("0 background\n2 down 1 2\n2 up 1 2\n4 screenshot a.png\n4 memory m\n5 quit\n");
     FakeTarget target;
     for (target.frame = 1; target.frame <= 5; ++target.frame)
         ASSERT_TRUE(player.runFrame(target.frame, target));
     EXPECT_EQ(target.calls, (std::vector<std::string>{"1 background", "2 down 1 2", "2 up 1 2",
-                                                      "4 screenshot a.png", "5 quit"}));
+                                                      "4 screenshot a.png", "4 memory m", "5 quit"}));
     EXPECT_TRUE(player.isFinished());
 }
 

@@ -1,9 +1,15 @@
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
 #include <string>
 
+#include "engine/base/RefPtr.h"
+#include "engine/base/ResetRegistry.h"
+#include "engine/draw/Texture2D.h"
+#include "engine/draw/TextureCache.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "host/gl/HeadlessContext.h"
@@ -25,14 +31,28 @@ constexpr Color4B kBlue{0, 0, 255, 255};
 
 class TestTexture : public eng::RenderTexture {
 public:
-    TestTexture(int w, int h, std::vector<uint8_t> rgba) : w_(w), h_(h), rgba_(std::move(rgba)) {}
+    TestTexture(int w, int h, std::vector<uint8_t> rgba, bool opaque = false,
+                eng::PixelLayout layout = eng::PixelLayout::Rgba)
+        : w_(w), h_(h), rgba_(std::move(rgba)), opaque_(opaque), layout_(layout) {}
+    // A region of `atlas` (which holds the pixels).
+    TestTexture(const TestTexture& atlas, const eng::UvRegion& region) : w_(1), h_(1) {
+        setStorage(&atlas, region);
+    }
     int getPixelsWide() const override { return w_; }
     int getPixelsHigh() const override { return h_; }
-    const std::vector<uint8_t>& getPixels() const override { return rgba_; }
+    std::vector<uint8_t> pixelsForUpload() const override {
+        ++uploads;
+        return rgba_;
+    }
+    bool isOpaque() const override { return opaque_; }
+    eng::PixelLayout pixelLayout() const override { return layout_; }
+    mutable int uploads = 0;
 
 private:
     int w_, h_;
     std::vector<uint8_t> rgba_;
+    bool opaque_ = false;
+    eng::PixelLayout layout_ = eng::PixelLayout::Rgba;
 };
 
 struct Pixel {
@@ -167,6 +187,16 @@ TEST_F(GlesRendererTest, TextureIsSampledRightWayUp) {
     EXPECT_PIXEL(at(55, 8), 128, 128, 128);  // straight white at half alpha over black
 }
 
+TEST_F(GlesRendererTest, AGreyAndAlphaTextureShowsAsItsRgbaPictureWould) {
+    // Left white at half alpha, right grey opaque; tinted red, over blue.
+    TestTexture grey(2, 1, {255, 128, 128, 255}, false, eng::PixelLayout::GreyAlpha);
+    begin(AffineTransform::identity(), {0, 0, 1, 1});
+    quad({0, 0, kSize, kSize}, {255, 0, 0, 255}, BlendFunc::alphaNonPremultiplied(), &grey);
+    end();
+    EXPECT_PIXEL(at(4, 32), 128, 0, 127);
+    EXPECT_PIXEL(at(60, 32), 128, 0, 0);
+}
+
 TEST_F(GlesRendererTest, VertexColourTintsTheTexture) {
     TestTexture texture(1, 1, {255, 255, 255, 255});
     begin();
@@ -236,6 +266,74 @@ TEST_F(GlesRendererTest, TextureIsUploadedOnceIntoItsSlot) {
     end();
     EXPECT_NE(texture.backendSlot().get(), first);
     EXPECT_PIXEL(at(4, 4), 255, 255, 255);
+}
+
+TEST_F(GlesRendererTest, RegionsOfOneAtlasShowTheirPartsInOneDrawCall) {
+    // 4 x 1: two red texels on the left, two blue ones on the right; one region each.
+    TestTexture atlas(4, 1, {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255});
+    TestTexture left(atlas, {0, 0, 0.5f, 1}), right(atlas, {0.5f, 0, 0.5f, 1});
+    begin();
+    quad({0, 0, 32, kSize}, {255, 255, 255, 255}, BlendFunc::alphaNonPremultiplied(), &right);
+    quad({32, 0, 32, kSize}, {255, 255, 255, 255}, BlendFunc::alphaNonPremultiplied(), &left);
+    end();
+    EXPECT_EQ(renderer_->getDrawCallCount(), 1u);
+    EXPECT_PIXEL(at(16, 32), 0, 0, 255);
+    EXPECT_PIXEL(at(48, 32), 255, 0, 0);
+    EXPECT_EQ(atlas.uploads, 1);
+    EXPECT_EQ(left.backendSlot(), nullptr);  // the upload hangs on the atlas
+    EXPECT_NE(atlas.backendSlot(), nullptr);
+}
+
+TEST_F(GlesRendererTest, OpaquePicturesAtFullAlphaAreDrawnWithoutBlendingAndLookTheSame) {
+    TestTexture sea(1, 1, {0, 128, 255, 255}, true);
+    struct Case {
+        const char* name;
+        Color4B color;
+        bool blending;
+        Pixel expected;  // over red
+    };
+    const Case cases[] = {
+        {"full alpha", {255, 255, 255, 255}, false, {0, 128, 255}},
+        {"faded", {255, 255, 255, 128}, true, {128, 64, 128}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        begin(AffineTransform::identity(), {1, 0, 0, 1});
+        quad({0, 0, kSize, kSize}, c.color, BlendFunc::alphaNonPremultiplied(), &sea);
+        end();
+        EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blending);
+        EXPECT_PIXEL(at(32, 32), c.expected.r, c.expected.g, c.expected.b);
+    }
+}
+
+TEST_F(GlesRendererTest, AFilesPictureIsReadAgainForTheUploadAfterALostContext) {
+    eng::FileUtils::getInstance().setResourceRoot(std::string(FISH_TEST_DATA) + "/draw");
+    eng::RefPtr<eng::Texture2D> small = eng::TextureCache::getInstance().addImage("small.png");
+    ASSERT_NE(small, nullptr);
+    auto draw = [&] {
+        begin();
+        quad({0, 0, kSize, kSize}, {255, 255, 255, 255}, BlendFunc::alphaNonPremultiplied(), small.get());
+        end();
+        EXPECT_PIXEL(at(32, 56), 255, 0, 0);  // the top row: red
+        EXPECT_PIXEL(at(32, 8), 0, 0, 128);   // the bottom row: blue at half alpha over black
+    };
+    draw();
+    EXPECT_EQ(small->getKeptBytes(), 0u);  // only the upload holds the pixels
+
+    // The context goes with its renderer; the next one uploads from the file.
+    std::string error;
+    renderer_.reset();
+    context_.reset();
+    context_ = fishhost::HeadlessContext::create(kSize, kSize, &error);
+    ASSERT_NE(context_, nullptr) << error;
+    renderer_ = GlesRenderer::create(&error);
+    ASSERT_NE(renderer_, nullptr) << error;
+    eng::TextureCache::getInstance().reloadAllTextures();
+    EXPECT_EQ(small->backendSlot(), nullptr);
+    draw();
+    EXPECT_EQ(small->getKeptBytes(), 0u);
+    small = nullptr;
+    eng::ResetRegistry::resetAll();
 }
 
 TEST_F(GlesRendererTest, TriangleNamingAMissingCornerIsDropped) {

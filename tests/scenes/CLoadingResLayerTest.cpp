@@ -16,6 +16,7 @@
 #include "app/AutoScreen.h"
 #include "app/CNotify.h"
 #include "app/ProjectDefine.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/draw/ProgressTimer.h"
 #include "engine/draw/Sprite.h"
@@ -137,9 +138,9 @@ protected:
     static size_t count(const std::vector<std::string>& names, const std::string& name) {
         return static_cast<size_t>(std::count(names.begin(), names.end(), name));
     }
+    // A picture's own file or its region of an atlas, by its name.
     static eng::Texture2D* cached(const std::string& name) {
-        return eng::TextureCache::getInstance().textureForKey(
-            eng::FileUtils::getInstance().fullPathForFilename(name));
+        return eng::TextureCache::getInstance().textureForKey(name);
     }
     static const eng::RecordingRenderer::Command* drawnWith(const eng::RecordingRenderer& renderer,
                                                             const eng::Sprite* sprite) {
@@ -245,6 +246,25 @@ TEST_F(LoadingLayerTest, TheRealLoadReachesTheConnectOnlyWithEveryPictureInTheCa
     }));
     for (const std::string& picture : layer->getPictures()) EXPECT_NE(cached(picture), nullptr) << picture;
     EXPECT_EQ(layer->getLoadedCount(), 3);
+}
+
+// The screen before it held pictures that nothing holds once the loading screen is up:
+// they leave the cache, while the room's pictures, on their way, arrive in it.
+TEST_F(LoadingLayerTest, ThePreviousScreensPicturesLeaveTheCacheWhenItComesUp) {
+    eng::RefPtr<eng::Sprite> lobby = eng::Sprite::create("LogScene/bg.jpg");
+    GetFrameManager()->setRootLayer(eng::Layer::create());
+    GetFrameManager()->getRootLayer()->addChild(lobby.get());
+    eng::TextureCache::getInstance().addImage("Fish_Bodan/fish5.png");  // loaded once, nobody holds it
+    ASSERT_NE(cached("Fish_Bodan/fish5.png"), nullptr);
+    lobby = nullptr;
+    eng::AutoreleasePool::reset();  // as at the end of the frames since
+    CLoadingResLayer* layer = open(kThreePictures);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(cached("LogScene/bg.jpg"), nullptr);
+    EXPECT_EQ(cached("Fish_Bodan/fish5.png"), nullptr);
+    EXPECT_NE(cached("LayerLoad/enter_room_bg.jpg"), nullptr);  // its own
+    ASSERT_TRUE(fishtest::stepUntilWithin([&] { return layer->hasEnteredRoom(); }));
+    for (const std::string& picture : layer->getPictures()) EXPECT_NE(cached(picture), nullptr) << picture;
 }
 
 TEST_F(LoadingLayerTest, AMissingAndAnUndecodablePictureCountAsLoaded) {

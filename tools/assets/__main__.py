@@ -5,7 +5,7 @@ import shutil
 import sys
 import time
 
-from . import cannons, catalogue, contact, fonts, layouts, pack as pack_mod, preview, particles, pictures, sounds, ui
+from . import cannons, catalogue, contact, fonts, layouts, pack as pack_mod, packing, preview, particles, pictures, sounds, ui
 
 
 def copy_texts(src, out):
@@ -56,6 +56,7 @@ def main(argv):
     fonts.make(pack, args.texts)
     layouts.make(pack)
     sounds.make(pack, args.oggenc, args.lame)
+    atlases = packing.make(pack)
     preview.make(pack)
     contact.make(pack, "review:contact_sheet.png")
     for group, label, img in pack.contact:
@@ -63,6 +64,9 @@ def main(argv):
             pack.write_image("review:" + label.replace(".json", ".png"), img, counted=False)
     remove_stale(args.out, pack.files + texts)
     took = time.monotonic() - start
+    for name, count, width, height, fill in atlases:
+        print("assets: %s holds %d pictures in %dx%d (%.1f MiB, %.0f%% filled)"
+              % (name, count, width, height, width * height * 4 / 1048576, fill * 100))
     print("assets: %d generated files + %d text files, %.1f MiB of texture memory, %.1f s"
           % (len(pack.files), len(texts), pack.texture_bytes / 1048576, took))
 

@@ -9,7 +9,7 @@ from PIL import Image, ImageDraw, ImageFont
 from .contact import FONT
 
 
-def draw_widget(canvas, pen, font, out, w, ox, oy, rot, H):
+def draw_widget(canvas, pen, font, pack, w, ox, oy, rot, H):
     o = w.get("options", {})
     if o.get("visible") is False:
         return
@@ -27,8 +27,9 @@ def draw_widget(canvas, pen, font, out, w, ox, oy, rot, H):
         path = o.get("normalData", {}).get("path")
     elif cls == "Slider":
         path = o.get("barFileNameData", {}).get("path")
-    if path and os.path.exists(os.path.join(out, path)):
-        img = Image.open(os.path.join(out, path)).convert("RGBA")
+    picture = pack.read_image(path) if path else None
+    if picture is not None:
+        img = picture.convert("RGBA")
         turn = rot + o.get("rotation", 0)
         if turn % 360:
             img = img.rotate(-turn, expand=True)
@@ -41,21 +42,21 @@ def draw_widget(canvas, pen, font, out, w, ox, oy, rot, H):
                  stroke_fill=(15, 25, 55, 255))
     nx, ny, nrot = (x, y, rot + o.get("rotation", 0)) if cls == "Panel" else (x, y, rot)
     for child in w.get("children", []):
-        draw_widget(canvas, pen, font, out, child, nx, ny, nrot, H)
+        draw_widget(canvas, pen, font, pack, child, nx, ny, nrot, H)
 
 
-def render(out, name, background="Scene/bg1.jpg"):
-    with open(os.path.join(out, "Json", name), encoding="utf-8") as f:
+def render(pack, name, background="Scene/bg1.jpg"):
+    with open(os.path.join(pack.out, "Json", name), encoding="utf-8") as f:
         data = json.load(f)
     W, H = int(data["designWidth"]), int(data["designHeight"])
-    bg = Image.open(os.path.join(out, background)).convert("RGBA").resize((W, H))
+    bg = pack.read_image(background).convert("RGBA").resize((W, H))
     pen = ImageDraw.Draw(bg)
     font = ImageFont.truetype(FONT, 14)
-    draw_widget(bg, pen, font, out, data["widgetTree"], 0, 0, 0, H)
+    draw_widget(bg, pen, font, pack, data["widgetTree"], 0, 0, 0, H)
     return bg
 
 
 def make(pack):
     for name in ("NewlogScene.json", "Lobby_New.json", "LayerGameRoom.json", "LayerKernelMenu.json",
                  "RouletteLayer.json", "New_setPersonInformation_0.json", "NewSetScene.json", "mission.json"):
-        pack.contact.append(("layouts", name, render(pack.out, name)))
+        pack.contact.append(("layouts", name, render(pack, name)))

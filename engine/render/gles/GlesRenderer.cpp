@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/render/DrawState.h"
 #include "engine/render/RenderTexture.h"
 
 namespace eng::gles {
@@ -14,7 +15,6 @@ namespace {
 constexpr GLuint kPositionAttribute = 0;
 constexpr GLuint kTexCoordAttribute = 1;
 constexpr GLuint kColorAttribute = 2;
-constexpr size_t kMaxBatchVertices = 65536;  // what 16-bit indices can reach
 
 const char* const kVertexShader = R"(#version 100
 attribute vec2 a_position;
@@ -31,16 +31,26 @@ void main() {
 )";
 
 // Texels are premultiplied, vertex colours straight: the product is premultiplied.
-const char* const kFragmentShader = R"(#version 100
+// One program gives it as it is; the other gives it back straight, for blend
+// functions whose source factor GL applies itself (GlBlend).
+const char* const kPremultipliedFragmentShader = R"(#version 100
 precision mediump float;
 uniform sampler2D u_texture;
-uniform float u_straight;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * vec4(v_color.rgb * v_color.a, v_color.a);
+}
+)";
+
+const char* const kStraightFragmentShader = R"(#version 100
+precision mediump float;
+uniform sampler2D u_texture;
 varying vec2 v_texCoord;
 varying vec4 v_color;
 void main() {
     vec4 c = texture2D(u_texture, v_texCoord) * vec4(v_color.rgb * v_color.a, v_color.a);
-    if (u_straight > 0.5) c.rgb = c.a > 0.0 ? c.rgb / c.a : vec3(0.0);
-    gl_FragColor = c;
+    gl_FragColor = vec4(c.a > 0.0 ? c.rgb / c.a : vec3(0.0), c.a);
 }
 )";
 
@@ -89,22 +99,27 @@ GLuint linkProgram(GLuint vertex, GLuint fragment, std::string* error) {
     return 0;
 }
 
-std::vector<uint8_t> premultiplied(const std::vector<uint8_t>& rgba) {
-    std::vector<uint8_t> out(rgba);
-    for (size_t i = 0; i + 3 < out.size(); i += 4) {
-        unsigned a = out[i + 3];
-        for (size_t k = 0; k < 3; ++k) out[i + k] = static_cast<uint8_t>((out[i + k] * a + 127) / 255);
+// Every colour byte of a pixel times its alpha, the last byte.
+void premultiply(std::vector<uint8_t>& pixels, size_t step) {
+    for (size_t i = 0; i + step <= pixels.size(); i += step) {
+        const unsigned a = pixels[i + step - 1];
+        if (a == 255) continue;
+        for (size_t k = 0; k + 1 < step; ++k)
+            pixels[i + k] = static_cast<uint8_t>((pixels[i + k] * a + 127) / 255);
     }
-    return out;
 }
 
-GLuint makeTexture(int width, int height, const uint8_t* rgba) {
+// Grey and alpha go up as luminance and alpha: sampled as (L, L, L, A), the same as
+// the RGBA picture would be, at half its size.
+GLuint makeTexture(int width, int height, const uint8_t* pixels, PixelLayout layout = PixelLayout::Rgba) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows go up top first, so v = 0 (texture t = 0) is the picture's top row.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const GLenum format = layout == PixelLayout::GreyAlpha ? GL_LUMINANCE_ALPHA : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE,
+                 pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -136,19 +151,22 @@ std::unique_ptr<GlesRenderer> GlesRenderer::create(std::string* error) {
 bool GlesRenderer::init(std::string* error) {
     GLuint vertex = compileShader(GL_VERTEX_SHADER, kVertexShader, error);
     if (!vertex) return false;
-    GLuint fragment = compileShader(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fragment) {
-        glDeleteShader(vertex);
-        return false;
+    const char* const fragments[kProgramCount] = {kPremultipliedFragmentShader, kStraightFragmentShader};
+    bool made = true;
+    for (size_t i = 0; i < kProgramCount && made; ++i) {
+        GLuint fragment = compileShader(GL_FRAGMENT_SHADER, fragments[i], error);
+        made = fragment != 0;
+        if (!made) break;
+        programs_[i].name = linkProgram(vertex, fragment, error);
+        glDeleteShader(fragment);
+        made = programs_[i].name != 0;
+        if (!made) break;
+        programs_[i].canvasToClip = glGetUniformLocation(programs_[i].name, "u_canvasToClip");
+        glUseProgram(programs_[i].name);
+        glUniform1i(glGetUniformLocation(programs_[i].name, "u_texture"), 0);
     }
-    program_ = linkProgram(vertex, fragment, error);
     glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    if (!program_) return false;
-    canvasToClipLocation_ = glGetUniformLocation(program_, "u_canvasToClip");
-    straightLocation_ = glGetUniformLocation(program_, "u_straight");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+    if (!made) return false;
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -160,7 +178,8 @@ GlesRenderer::~GlesRenderer() {
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
-    if (program_) glDeleteProgram(program_);
+    for (const Program& program : programs_)
+        if (program.name) glDeleteProgram(program.name);
 }
 
 void GlesRenderer::beginFrame(int frameWidth, int frameHeight, const AffineTransform& canvasToFrame,
@@ -178,12 +197,15 @@ void GlesRenderer::beginFrame(int frameWidth, int frameHeight, const AffineTrans
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT);
 
-    glUseProgram(program_);
     GLfloat m[16];
     canvasToClip(canvasToFrame, frameWidth_, frameHeight_, m);
-    glUniformMatrix4fv(canvasToClipLocation_, 1, GL_FALSE, m);
+    for (const Program& program : programs_) {
+        glUseProgram(program.name);
+        glUniformMatrix4fv(program.canvasToClip, 1, GL_FALSE, m);
+    }
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
+    applied_ = Applied{};
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glEnableVertexAttribArray(kPositionAttribute);
@@ -193,17 +215,16 @@ void GlesRenderer::beginFrame(int frameWidth, int frameHeight, const AffineTrans
 
 void GlesRenderer::drawTriangles(const RenderTexture* texture, BlendFunc blend, const RenderVertex* vertices,
                                  size_t vertexCount, const uint16_t* indices, size_t indexCount) {
-    vertexCount = std::min(vertexCount, kMaxBatchVertices);
+    vertexCount = std::min(vertexCount, kMaxDrawVertices);
     if (!vertices || !indices || vertexCount == 0 || indexCount < 3) return;
-    GlBlend glBlend = toGlBlend(blend);
-    bool sameState = batch_.texture == texture && batch_.blend == glBlend;
-    if (!sameState || batch_.vertices.size() + vertexCount > kMaxBatchVertices) {
+    const DrawState state = drawStateOf(texture, blend, vertices, vertexCount);
+    if (batch_.state != state || batch_.vertices.size() + vertexCount > kMaxDrawVertices) {
         flush();
-        batch_.texture = texture;
-        batch_.blend = glBlend;
+        batch_.state = state;
     }
     size_t base = batch_.vertices.size();
     batch_.vertices.insert(batch_.vertices.end(), vertices, vertices + vertexCount);
+    if (texture) mapToStorage(*texture, batch_.vertices.data() + base, vertexCount);
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
         // A triangle naming a corner it was not given is dropped.
         if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount)
@@ -248,10 +269,10 @@ void GlesRenderer::flush() {
         batch_.vertices.clear();
         return;
     }
-    GLuint name = textureFor(batch_.texture);
+    GLuint name = textureFor(batch_.state.storage);
     if (name) {
         glBindTexture(GL_TEXTURE_2D, name);
-        applyBlend(batch_.blend);
+        applyState(batch_.state);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.vertices.size() * sizeof(RenderVertex)),
                      batch_.vertices.data(), GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -284,20 +305,40 @@ unsigned GlesRenderer::textureFor(const RenderTexture* texture) {
 unsigned GlesRenderer::upload(const RenderTexture& texture) {
     int width = texture.getPixelsWide();
     int height = texture.getPixelsHigh();
-    const std::vector<uint8_t>& pixels = texture.getPixels();
+    const PixelLayout layout = texture.pixelLayout();
+    const size_t step = bytesPerPixel(layout);
+    std::vector<uint8_t> pixels = texture.pixelsForUpload();
     // A texture without its pixels draws nothing.
     if (width <= 0 || height <= 0 ||
-        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * step)
         return 0;
-    std::vector<uint8_t> rgba = premultiplied(pixels);
-    auto* uploaded = new TextureUpload{makeTexture(width, height, rgba.data()), lifeToken_};
+    premultiply(pixels, step);
+    auto* uploaded = new TextureUpload{makeTexture(width, height, pixels.data(), layout), lifeToken_};
     texture.setBackendSlot(std::shared_ptr<TextureUpload>(uploaded, TextureUploadDeleter{}));
     return uploaded->name;
 }
 
-void GlesRenderer::applyBlend(const GlBlend& blend) {
-    glBlendFuncSeparate(blend.srcRgb, blend.dstRgb, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUniform1f(straightLocation_, blend.straightOutput ? 1.0f : 0.0f);
+void GlesRenderer::applyState(const DrawState& state) {
+    const GlBlend blend = toGlBlend(state.blend);
+    // Without blending the colour goes out as the shader makes it; at full alpha
+    // premultiplied and straight agree.
+    const Program& program = programs_[!state.opaque && blend.straightOutput ? 1 : 0];
+    if (applied_.program != program.name) {
+        glUseProgram(program.name);
+        applied_.program = program.name;
+    }
+    if (state.opaque) {
+        if (applied_.blending) glDisable(GL_BLEND);
+        applied_.blending = false;
+        return;
+    }
+    if (!applied_.blending) glEnable(GL_BLEND);
+    applied_.blending = true;
+    if (!applied_.blendKnown || applied_.blend != blend) {
+        glBlendFuncSeparate(blend.srcRgb, blend.dstRgb, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        applied_.blend = blend;
+        applied_.blendKnown = true;
+    }
 }
 
 void GlesRenderer::applyScissor() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/DrawState.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gles/ClipStack.h"
 #include "engine/render/gles/GlesBlend.h"
@@ -12,10 +13,12 @@
 namespace eng::gles {
 
 // The OpenGL ES 2.0 backend. It draws into whatever framebuffer is bound when a frame
-// begins (a window's or a headless context's). Consecutive triangles of one texture and
-// one blend function go out as one draw call. Everything it is given is straight alpha;
-// textures are uploaded premultiplied (so filtering does not darken their edges) and the
-// shader makes a premultiplied colour; GlBlend says how a blend function is carried out.
+// begins (a window's or a headless context's). Consecutive triangles of one draw state
+// (DrawState: one uploaded texture, so every region of an atlas, and one blend) go out
+// as one draw call; opaque ones without blending. Everything it is given is straight
+// alpha; textures are uploaded premultiplied (so filtering does not darken their edges)
+// and the shaders make a premultiplied colour, one program giving it as it is and one
+// straight again; GlBlend says which a blend function takes and how GL carries it out.
 // Needs its context current on this thread for its whole life.
 class GlesRenderer : public Renderer {
 public:
@@ -42,26 +45,36 @@ public:
 
 private:
     struct Batch {
-        const RenderTexture* texture = nullptr;
-        GlBlend blend;
-        std::vector<RenderVertex> vertices;
+        DrawState state;
+        std::vector<RenderVertex> vertices;  // texture coordinates in the storage texture
         std::vector<uint16_t> indices;
     };
+    struct Program {
+        unsigned name = 0;
+        int canvasToClip = -1;
+    };
+    // What GL was last told, so unchanged state is not set again.
+    struct Applied {
+        unsigned program = 0;
+        bool blending = true;
+        bool blendKnown = false;
+        GlBlend blend;
+    };
+    static constexpr size_t kProgramCount = 2;  // premultiplied output, straight output
 
     GlesRenderer() = default;
     bool init(std::string* error);
     void flush();
     unsigned textureFor(const RenderTexture* texture);
     unsigned upload(const RenderTexture& texture);
-    void applyBlend(const GlBlend& blend);
+    void applyState(const DrawState& state);
     void applyScissor();
 
-    unsigned program_ = 0;
+    Program programs_[kProgramCount];
+    Applied applied_;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
     unsigned whiteTexture_ = 0;
-    int canvasToClipLocation_ = -1;
-    int straightLocation_ = -1;
     // Textures uploaded by this renderer hold it weakly: an upload whose owner is gone
     // (or another) is made again, and its GL name is not freed in a context that died.
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);

@@ -9,14 +9,14 @@
 #include "engine/draw/Sprite.h"
 #include "engine/draw/SpriteFrameCache.h"
 #include "engine/draw/TextureCache.h"
-#include "engine/platform/FileUtils.h"
 
 namespace {
 
 // Only names that are files go to the texture cache, so a frame name costs no failed load.
 eng::Texture2D* textureForFile(const std::string& name) {
-    if (name.empty() || !eng::FileUtils::getInstance().isFileExist(name)) return nullptr;
-    return eng::TextureCache::getInstance().addImage(name);
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    if (!cache.hasPicture(name)) return nullptr;
+    return cache.addImage(name);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/draw/Sprite.h"
+#include "engine/draw/TextureCache.h"
 #include "engine/platform/FileUtils.h"
 #include "protocol/CFrameManager.h"
 #include "protocol/ProtocolConstants.h"
@@ -393,7 +394,7 @@ void LayoutReader::placeByLayoutName(eng::Node* node, const std::string& name, b
 eng::Sprite* LayoutReader::loadPicture(const std::string& path, bool* fromFrame) {
     if (flavour_ == Flavour::Classic) return CreateSpriteSafe(path, fromFrame);
     *fromFrame = false;
-    if (!eng::FileUtils::getInstance().isFileExist(path)) {
+    if (!eng::TextureCache::getInstance().hasPicture(path)) {
         if (!path.empty()) eng::Log::error("layout: no picture file %s", path.c_str());
         return nullptr;
     }

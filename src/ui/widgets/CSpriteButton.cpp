@@ -5,9 +5,9 @@
 #include "engine/director/Director.h"
 #include "engine/draw/Scale9Sprite.h"
 #include "engine/draw/SpriteFrame.h"
+#include "engine/draw/TextureCache.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/platform/FileUtils.h"
 #include "ui/ext/SpriteSafe.h"
 #include "ui/widgets/CSpriteLabel.h"
 
@@ -39,7 +39,7 @@ eng::Scale9Sprite* makeNinePatch(const std::string& path) {
     eng::Size size = rect.size;
     if (rotated) std::swap(size.width, size.height);
     eng::Rect insets(size.width / 2, size.height / 2, 1, 1);
-    if (FindSpriteFrame(path) && !eng::FileUtils::getInstance().isFileExist(path))
+    if (FindSpriteFrame(path) && !eng::TextureCache::getInstance().hasPicture(path))
         return eng::Scale9Sprite::createWithSpriteFrameName(path, insets);
     return eng::Scale9Sprite::create(path, eng::Rect(), insets);
 }

@@ -5,7 +5,7 @@
 #include "engine/actions/ActionColor.h"
 #include "engine/draw/SpriteFrame.h"
 #include "engine/draw/Texture2D.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/draw/TextureCache.h"
 #include "ui/ext/SpriteSafe.h"
 
 namespace {
@@ -72,7 +72,7 @@ bool CSpriteImage::init() {
 }
 
 void CSpriteImage::setSpriteImageWithFile(const std::string& path) {
-    if (eng::FileUtils::getInstance().isFileExist(path)) {
+    if (eng::TextureCache::getInstance().hasPicture(path)) {
         eng::Rect rect;
         bool rotated = false;
         if (eng::Texture2D* texture = GetTextureSafe(path, rect, rotated))

@@ -34,7 +34,9 @@ def oversized_huffman_jpeg():
 
 
 def write(name, data):
-    with open(os.path.join(HERE, name), "wb") as f:
+    path = os.path.join(HERE, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
         f.write(data)
 
 
@@ -51,6 +53,13 @@ def main():
     write("font.png", png(32, 32, lambda x, y: (255, 255, 255, 255 if (x + y) % 2 else 0)))
     write("digits.png", png(40, 24, lambda x, y: ((x // 4) * 25, 0, 0, 255)))
     write("panel.png", png(30, 20, lambda x, y: (200, 200, 200, 255)))
+    # Two 4 x 4 atlases of packed pictures (packed/packed.plist lists them), and a file
+    # of a name that is packed too.
+    write("packed/atlas-a.png", png(4, 4, lambda x, y: (x * 64, y * 64, 10, 255)))
+    write("packed/atlas-b.png", png(4, 4, lambda x, y: (20, x * 64, y * 64, 255)))
+    write("packed/wins.png", png(1, 1, lambda x, y: (255, 255, 255, 255)))
+    # 3 x 1 grey and alpha: white opaque, grey half-transparent, black clear.
+    write("grey.png", png(3, 1, lambda x, y: [(255, 255), (128, 128), (0, 0)][x], grey=True))
 
 
 if __name__ == "__main__":

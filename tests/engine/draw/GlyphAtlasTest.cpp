@@ -59,6 +59,16 @@ TEST_F(GlyphAtlasTest, GlyphsArePackedApartWithTheirCoverageAndAFullPageOpensANe
     }
     EXPECT_EQ(notWhite, 0);
     EXPECT_GT(inked, 1000);
+    // Only the coverage is kept; the upload is white and the coverage, as grey and alpha.
+    const size_t pixels = static_cast<size_t>(GlyphAtlas::kPageSize) * GlyphAtlas::kPageSize;
+    EXPECT_EQ(last.page->getKeptBytes(), pixels);
+    EXPECT_EQ(last.page->pixelLayout(), eng::PixelLayout::GreyAlpha);
+    const std::vector<uint8_t> upload = last.page->pixelsForUpload();
+    ASSERT_EQ(upload.size(), pixels * 2);
+    const int x = static_cast<int>(last.rect.origin.x), y = static_cast<int>(last.rect.origin.y);
+    const size_t at = (static_cast<size_t>(y) * GlyphAtlas::kPageSize + static_cast<size_t>(x)) * 2;
+    EXPECT_EQ(upload[at], 255);
+    EXPECT_EQ(upload[at + 1], last.page->pixelAt(x, y) & 0xFF);
 
     // Asked again, a glyph is the one kept.
     EXPECT_EQ(glyphsOf(text.substr(0, 3), 200)[0], glyphs[0]);

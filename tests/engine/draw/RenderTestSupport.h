@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/draw/Texture2D.h"
 #include "engine/render/RecordingRenderer.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Node.h"
 
 namespace drawtest {
@@ -52,9 +52,9 @@ inline std::vector<eng::Rect> quadRects(const eng::RecordingRenderer::Command& c
 inline std::vector<uint8_t> paintedAlpha(const eng::RecordingRenderer::Command& command, int width,
                                          int height) {
     std::vector<uint8_t> alpha(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    if (!command.texture) return alpha;
-    const eng::RenderTexture& texture = *command.texture;
-    const int tw = texture.getPixelsWide(), th = texture.getPixelsHigh();
+    const auto* texture = dynamic_cast<const eng::Texture2D*>(command.texture);
+    if (!texture) return alpha;
+    const int tw = texture->getPixelsWide(), th = texture->getPixelsHigh();
     for (size_t i = 0; i + 3 < command.vertices.size(); i += 4) {
         const eng::RenderVertex& lo = command.vertices[i];
         const eng::RenderVertex& hi = command.vertices[i + 3];
@@ -67,11 +67,7 @@ inline std::vector<uint8_t> paintedAlpha(const eng::RecordingRenderer::Command& 
                 if (fx < 0 || fx > 1 || fy < 0 || fy > 1) continue;
                 const int tx = std::clamp(static_cast<int>((lo.u + (hi.u - lo.u) * fx) * tw), 0, tw - 1);
                 const int ty = std::clamp(static_cast<int>((lo.v + (hi.v - lo.v) * fy) * th), 0, th - 1);
-                const int a = texture.getPixels()[(static_cast<size_t>(ty) * static_cast<size_t>(tw) +
-                                                   static_cast<size_t>(tx)) *
-                                                      4 +
-                                                  3] *
-                              lo.color.a / 255;
+                const int a = static_cast<int>(texture->pixelAt(tx, ty) & 0xFF) * lo.color.a / 255;
                 uint8_t& out = alpha[static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) +
                                      static_cast<size_t>(x)];
                 out = std::max(out, static_cast<uint8_t>(a));

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/render/DrawState.h"
 #include "engine/render/GeometryBuffer.h"
+#include "engine/render/RenderTexture.h"
 
 namespace {
 
@@ -79,6 +83,112 @@ TEST(RecordingRendererTest, CountsMisuse) {
         c.run(r);
         EXPECT_EQ(r.misuseCount(), 1) << c.name;
     }
+}
+
+// A picture of its own, opaque or not, or a region of another.
+class FakeTexture : public eng::RenderTexture {
+public:
+    explicit FakeTexture(bool opaque = false) : opaque_(opaque) {}
+    FakeTexture(const FakeTexture& atlas, const eng::UvRegion& region) { setStorage(&atlas, region); }
+    int getPixelsWide() const override { return 4; }
+    int getPixelsHigh() const override { return 4; }
+    std::vector<uint8_t> pixelsForUpload() const override { return std::vector<uint8_t>(64, 255); }
+    bool isOpaque() const override { return opaque_; }
+
+private:
+    bool opaque_ = false;
+};
+
+TEST(RecordingRendererTest, CountsTheDrawCallsAndModeChangesABatchingBackendMakes) {
+    const FakeTexture atlas, other, opaque(true);
+    const FakeTexture left(atlas, {0, 0, 0.5f, 1}), right(atlas, {0.5f, 0, 0.5f, 1});
+    const eng::BlendFunc normal = eng::BlendFunc::alphaNonPremultiplied(), add = eng::BlendFunc::additive();
+    struct Draw {
+        const eng::RenderTexture* texture;
+        eng::BlendFunc blend;
+        uint8_t alpha;
+        bool clipBefore;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Draw> draws;
+        int calls;
+        int modeChanges;
+    };
+    const Case cases[] = {
+        {"regions of one atlas",
+         {{&left, normal, 255, false}, {&right, normal, 255, false}, {&atlas, normal, 9, false}},
+         1,
+         0},
+        {"another texture between",
+         {{&left, normal, 255, false}, {&other, normal, 255, false}, {&right, normal, 255, false}},
+         3,
+         0},
+        {"a blend change", {{&left, normal, 255, false}, {&right, add, 255, false}}, 2, 1},
+        {"opaque at full alpha, then faded",
+         {{&opaque, normal, 255, false}, {&opaque, normal, 255, false}, {&opaque, normal, 128, false}},
+         2,
+         1},
+        {"colours alone, opaque then blended",
+         {{nullptr, normal, 255, false}, {&atlas, normal, 255, false}},
+         2,
+         1},
+        {"a clip between", {{&left, normal, 255, false}, {&right, normal, 255, true}}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingRenderer r;
+        r.beginFrame(1, 1, {}, {});
+        int clips = 0;
+        for (const Draw& d : c.draws) {
+            if (d.clipBefore) {
+                r.pushClip(Rect(0, 0, 1, 1));
+                ++clips;
+            }
+            const Color4B color{255, 255, 255, d.alpha};
+            const RenderVertex v[3] = {
+                {Vec2(0, 0), 0, 0, color}, {Vec2(1, 0), 1, 0, color}, {Vec2(0, 1), 0, 1, color}};
+            r.drawTriangles(d.texture, d.blend, v, 3, kTriangle, 3);
+        }
+        for (; clips > 0; --clips) r.popClip();
+        r.endFrame();
+        EXPECT_EQ(r.drawCallCount(), c.calls);
+        EXPECT_EQ(r.modeChangeCount(), c.modeChanges);
+        EXPECT_EQ(r.misuseCount(), 0);
+    }
+    // The commands keep the texture as given; their state names what is uploaded.
+    RecordingRenderer r;
+    r.beginFrame(1, 1, {}, {});
+    const RenderVertex v[3] = {{Vec2(0, 0), 0, 0, {}}, {Vec2(1, 0), 1, 0, {}}, {Vec2(0, 1), 0, 1, {}}};
+    r.drawTriangles(&right, normal, v, 3, kTriangle, 3);
+    r.drawTriangles(&opaque, normal, v, 3, kTriangle, 3);
+    r.endFrame();
+    EXPECT_EQ(r.commands()[0].texture, &right);
+    EXPECT_EQ(r.commands()[0].state.storage, &atlas);
+    EXPECT_FALSE(r.commands()[0].state.opaque);
+    EXPECT_TRUE(r.commands()[1].state.opaque);
+    EXPECT_EQ(r.commands()[1].blend, normal);
+
+    // Vertices past what one call takes start another.
+    eng::GeometryBuffer buffer;
+    for (int i = 0; i < 16384 + 10; ++i) buffer.addQuad(Rect(static_cast<float>(i), 0, 1, 1), {}, Color4B());
+    r.beginFrame(1, 1, {}, {});
+    buffer.draw(r, &left, normal);
+    r.endFrame();
+    EXPECT_EQ(r.drawCallCount(), 2);
+}
+
+TEST(GeometryBufferTest, MapsARegionsCoordinatesIntoItsStorage) {
+    const FakeTexture atlas;
+    const FakeTexture region(atlas, {0.25f, 0.5f, 0.5f, 0.25f});
+    RenderVertex v[2] = {{Vec2(), 0, 0, {}}, {Vec2(), 1, 1, {}}};
+    eng::mapToStorage(region, v, 2);
+    EXPECT_EQ(v[0].u, 0.25f);
+    EXPECT_EQ(v[0].v, 0.5f);
+    EXPECT_EQ(v[1].u, 0.75f);
+    EXPECT_EQ(v[1].v, 0.75f);
+    eng::mapToStorage(atlas, v, 2);  // a texture of its own keeps them
+    EXPECT_EQ(v[1].u, 0.75f);
 }
 
 TEST(GeometryBufferTest, QuadUvOfPlainAndRotatedRectangles) {
