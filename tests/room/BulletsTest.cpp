@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "FishFixture.h"
 #include "RoomFixture.h"
 #include "room/BoundingBox.h"
 #include "room/CBulletManager.h"
@@ -74,14 +75,7 @@ protected:
     }
     CBulletManager& bullets() { return *room->getBulletManager(); }
     CFish* placeFish(int32_t id, float x, float y) {
-        CFish* fish = CFish::fish(3, id, 10, 80, 80, 0, 0, 1);
-        CBuiltTrace trace;
-        trace.request.fishId = id;
-        trace.start = {x, y};
-        trace.points.assign(2000, FPointAngle{x, y, 0});
-        fish->setTrace(trace, false);
-        room->getFishManager()->addFish(fish);
-        return fish;
+        return roomtest::placeFish(*room->getFishManager(), id, 3, FPointAngle{x, y, 0}, 80, 80, 2000);
     }
     void shoot(const Shot& shot) { ASSERT_TRUE(feed(game::kSubUserFire, roomtest::userFire(shot))); }
     void tick(int count = 1) {

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "RoomFixture.h"
 #include "room/CFish.h"
 #include "room/CFishManager.h"
 
@@ -24,5 +25,17 @@ inline CFish* placeFish(CFishManager& fishes, int32_t id, int32_t kind, FPointAn
     fish->OnFrame(0, false, INT32_MAX);
     return fish;
 }
+
+// A configured room with this user on the own seat, for the tests of fish and their manager.
+class FishRoomTest : public RoomTest {
+protected:
+    void SetUp() override {
+        RoomTest::SetUp();
+        makeRoom();
+        configure();
+        room->OnUserEnter(addUser(kSelf, kOwnSeat, 100));
+    }
+    CFishManager& fishes() { return *room->getFishManager(); }
+};
 
 }  // namespace roomtest

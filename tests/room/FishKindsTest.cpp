@@ -40,15 +40,8 @@ size_t childrenOf(const eng::Node* node) {
                       [](eng::Node* child) { return dynamic_cast<T*>(child) != nullptr; }));
 }
 
-class FishKindsTest : public roomtest::RoomTest {
+class FishKindsTest : public roomtest::FishRoomTest {
 protected:
-    void SetUp() override {
-        RoomTest::SetUp();
-        makeRoom();
-        configure();
-        room->OnUserEnter(addUser(kSelf, kOwnSeat, 100));
-    }
-    CFishManager& fishes() { return *room->getFishManager(); }
     CFish* place(int32_t id, int32_t kind, float angle = 0) {
         return roomtest::placeFish(fishes(), id, kind, {500, 300, angle});
     }

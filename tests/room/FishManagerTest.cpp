@@ -52,15 +52,8 @@ GameBytes sweepResult(int32_t sweepId, uint16_t seat, int64_t score, const std::
     return b;
 }
 
-class FishManagerTest : public roomtest::RoomTest {
+class FishManagerTest : public roomtest::FishRoomTest {
 protected:
-    void SetUp() override {
-        RoomTest::SetUp();
-        makeRoom();
-        configure();
-        room->OnUserEnter(addUser(kSelf, kOwnSeat, 100));
-    }
-    CFishManager& fishes() { return *room->getFishManager(); }
     // A fish on path point (x, y); a point outside 0 < x < 1024, 0 < y < 640 is off screen.
     CFish* place(int32_t id, int32_t kind, float x = 500, float y = 300, int32_t multiple = 10,
                  float angle = 0) {

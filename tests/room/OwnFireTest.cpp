@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "FishFixture.h"
 #include "RoomFixture.h"
 #include "app/CNotify.h"
 #include "app/ScreenTargets.h"
@@ -110,14 +111,7 @@ protected:
     }
     // A swimming fish standing on path point (x, y), shown at (x, 640 - y).
     CFish* placeFish(int32_t id, float x, float y, int32_t kind = 10) {
-        CFish* fish = CFish::fish(kind, id, 10, 80, 80, 0, 0, 1);
-        CBuiltTrace trace;
-        trace.request.fishId = id;
-        trace.start = {x, y};
-        trace.points.assign(2000, FPointAngle{x, y, 0});
-        fish->setTrace(trace, false);
-        room->getFishManager()->addFish(fish);
-        return fish;
+        return roomtest::placeFish(*room->getFishManager(), id, kind, FPointAngle{x, y, 0}, 80, 80, 2000);
     }
     std::vector<int32_t> caughtFish() const {
         std::vector<int32_t> ids;
