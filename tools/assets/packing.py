@@ -16,7 +16,7 @@ INDEX = "packed.plist"
 MAX_SIDE = 4096  # the engine's largest picture
 WIDTHS = range(256, MAX_SIDE + 1, 64)  # tried for the smallest atlas
 
-# Fish sheets whose look a style replaces with its own (spec'd by the look table).
+# Fish sheets whose look a style replaces with its own (as the look table gives them).
 STYLE_SUFFIX = {0: "", 1: "korvan", 2: "tesmar"}
 REPLACED = {0: set(), 1: {15, 18, 19, 20, 21, 22, 23}, 2: {11, 13, 15, 19, 20, 21, 22, 23}}
 # What the fish layer shows besides the sheets: dishes, halos, the prize ray, the
