@@ -30,6 +30,7 @@
 #include "room/CBulletManager.h"
 #include "room/CGameManager.h"
 #include "room/CGameScene.h"
+#include "room/RoomReach.h"
 #include "ui/actions/BounceScale.h"
 #include "ui/ext/LabelAtlasEx.h"
 #include "ui/layout/CParseJson.h"
@@ -38,6 +39,8 @@
 #include "ui/widgets/CSpriteLabel.h"
 
 namespace {
+
+using roomreach::playEffect;
 
 constexpr float kRadiansToDegrees = 180.0f / std::numbers::pi_v<float>;
 constexpr float kTurned = 180;
@@ -57,11 +60,6 @@ constexpr const char* kUserInfoButton = "r_User";
 constexpr const char* kSettingsButton = "l_Set";
 constexpr const char* kAddPart = "bt_Add";
 constexpr const char* kSubPart = "bt_Sub";
-
-void playEffect(const std::string& path, int action = GameSoundManager::kPlayEffect) {
-    int id = 0;
-    GetSoundManager()->FishSoundManager(id, path, action);
-}
 
 // Fades in and out for ever.
 eng::Action* pulse() {

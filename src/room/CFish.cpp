@@ -22,7 +22,6 @@
 #include "room/CCannonManager.h"
 #include "room/CFishKinds.h"
 #include "room/CGameManager.h"
-#include "room/CGameScene.h"
 #include "room/FishKindTables.h"
 #include "room/RoomReach.h"
 #include "room/effects/CBoomFlower.h"
@@ -139,6 +138,8 @@ bool CFish::initFish(int32_t kind, int32_t fishId, int32_t multiple, float boxWi
     zOrder_ = zOrder;
     shadow_ = eng::Sprite::create();
     shadow_->setAnchorPoint({0, 0});
+    shadow_->setColor(eng::Color3B::BLACK);
+    shadow_->setOpacity(kShadowOpacity);
     addChild(shadow_, kShadowZ);
     effect_ = eng::Sprite::create();
     effect_->setAnchorPoint({0.5f, 0.5f});
@@ -214,8 +215,6 @@ void CFish::placeShadow(float turn) {
     if (!shadow_) return;
     const FPoint offset = fishkind::shadowOffset(kind_);
     const float c = std::cos(turn), s = std::sin(turn);
-    shadow_->setColor(eng::Color3B::BLACK);
-    shadow_->setOpacity(kShadowOpacity);
     // Turned back against the fish's own turn, so it keeps its place on screen.
     shadow_->setPosition(offset.x * c - offset.y * s, offset.x * s + offset.y * c);
 }

@@ -14,8 +14,8 @@
 #include "media/CResourcesManager.h"
 #include "room/CCannonManager.h"
 #include "room/CGameManager.h"
-#include "room/CGameScene.h"
 #include "room/FishKindTables.h"
+#include "room/RoomReach.h"
 #include "room/effects/CBoomSword.h"
 #include "ui/actions/BounceScale.h"
 #include "ui/actions/RotateForever.h"
@@ -128,8 +128,7 @@ void CFish24::setFishAnimate() {
 
 void CFish24::runDeath(uint16_t /*seat*/) {
     if (getBoomEffect()) {
-        CGameManager* room = CGameManager::GetInstance();
-        if (eng::Node* field = room ? room->getGameScene() : nullptr) {
+        if (eng::Node* field = roomreach::playField()) {
             CBoomSword* burst =
                 CBoomSword::create("UI/boomingEffects/sword.png", 25, 16, 2048, 384, 10, 0.2f);
             burst->setPosition(getPosition());

@@ -21,7 +21,6 @@
 #include "room/CCannonManager.h"
 #include "room/CCoinManager.h"
 #include "room/CGameManager.h"
-#include "room/CGameScene.h"
 #include "room/CLockFishManager.h"
 #include "room/CTraceManager.h"
 #include "room/FishKindTables.h"

@@ -1,6 +1,5 @@
 #include "room/RoomReach.h"
 
-#include "media/GameSoundManager.h"
 #include "room/CCannonManager.h"
 #include "room/CGameManager.h"
 #include "room/CGameScene.h"
@@ -17,9 +16,9 @@ eng::Node* cannonLayer() {
     return room ? room->getCannonManager() : nullptr;
 }
 
-void playEffect(const char* path) {
+void playEffect(const std::string& path, int action) {
     int id = 0;
-    GetSoundManager()->FishSoundManager(id, path, GameSoundManager::kPlayEffect);
+    GetSoundManager()->FishSoundManager(id, path, action);
 }
 
 void shakeRoom() {
